@@ -1,0 +1,32 @@
+// The one seam between the emulated PC and the real machine beneath it.
+// A host supplies time, delivers input into the Machine, presents its screen
+// and sounds its speaker. The game never knows which host runs it.
+#pragma once
+
+namespace bke {
+
+struct Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Monotonic seconds since the program started.
+  virtual double Now() = 0;
+  // Local seconds since midnight at the moment the program started.
+  virtual double TimeOfDayAtStart() = 0;
+  // Delivers pending input into the machine and presents the screen when it
+  // has changed. Never blocks.
+  virtual void Poll(Machine&) = 0;
+  // Waits until input arrives or until time `until`, whichever comes first,
+  // then polls. This is how an idle polling loop gives the core back.
+  virtual void Idle(Machine&, double until) = 0;
+  // Sleeps (or jumps) to time t, polling meanwhile.
+  virtual void WaitUntil(double t, Machine&) = 0;
+  // Schedules a speaker tone: the timer divisor 1193180 div hz, from time
+  // `at` for `seconds`.
+  virtual void StartTone(double at, int hz, double seconds) = 0;
+  // Silences the speaker from time `at`.
+  virtual void Silence(double at) = 0;
+};
+
+}  // namespace bke

@@ -1,0 +1,79 @@
+// The test host: a virtual clock that jumps instead of sleeping, a timed
+// script of keys, pointer moves and button changes, and a record of every
+// tone. A whole match runs in milliseconds, the same way every time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace bke {
+
+// The virtual time has passed the end the test allowed: the script is over.
+struct ScriptEnded {};
+
+class ScriptedHost : public Host {
+ public:
+  struct Tone {
+    double start;
+    int hz;
+    double seconds;
+  };
+
+  // `timeOfDay`: local seconds since midnight at the start (noon by default).
+  explicit ScriptedHost(double timeOfDay = 43200.0) : timeOfDay_(timeOfDay) {}
+
+  // The script. Times are virtual seconds since the start; events at the
+  // same time keep the order in which they were added.
+  void Key(double at, const std::string& key);         // one character, or code 0 and a scan code
+  void Type(double at, const std::string& characters);  // one key per character, all at `at`
+  void Move(double at, int x, int y);
+  void Buttons(double at, uint16_t state);
+  // Moves to (x, y), presses the left button and releases it 50 ms later.
+  void Click(double at, int x, int y);
+  // A wait that has to idle beyond this time ends the run with ScriptEnded.
+  void EndAt(double t) { endAt_ = t; }
+  // Called after each scripted event has been delivered.
+  void OnEvent(std::function<void()> f) { onEvent_ = std::move(f); }
+
+  // The time of the last scripted event (0 when there is none).
+  double LastEventTime() const;
+  bool ScriptDone() const { return next_ == events_.size(); }
+  const std::vector<Tone>& Tones() const { return tones_; }
+  void ClearTones() { tones_.clear(); }
+  double silencedAt = -1;  // when the speaker was last silenced
+
+  double Now() override { return now_; }
+  double TimeOfDayAtStart() override { return timeOfDay_; }
+  void Poll(Machine& m) override;
+  void Idle(Machine& m, double until) override;
+  void WaitUntil(double t, Machine& m) override;
+  void StartTone(double at, int hz, double seconds) override { tones_.push_back({at, hz, seconds}); }
+  void Silence(double at) override { silencedAt = at; }
+
+ private:
+  enum class Kind { kKey, kMove, kButtons };
+  struct Event {
+    double at;
+    Kind kind;
+    std::string key;
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+  };
+  void Add(Event e);
+  void Deliver(Machine& m, double upTo);
+
+  double timeOfDay_;
+  double now_ = 0;
+  double endAt_ = std::numeric_limits<double>::infinity();
+  std::vector<Event> events_;
+  size_t next_ = 0;
+  std::vector<Tone> tones_;
+  std::function<void()> onEvent_;
+};
+
+}  // namespace bke

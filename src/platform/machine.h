@@ -1,0 +1,96 @@
+// The emulated PC: the devices the game drives, as one module-wide object.
+// Hosts fill its input devices and present its screen; the platform and
+// mouse operations work on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace bke {
+
+class Host;
+
+// Screen memory of the 640 by 480 graphics screen with its 16-entry palette.
+struct GraphicsScreen {
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  std::array<uint8_t, kWidth * kHeight> pixels{};  // palette indices 0..15
+  // Colour values red + 256 * green + 65536 * blue, 6 bits a component.
+  std::array<int32_t, 16> palette{};
+  // Bumped by every change of pixels or palette, so a host presents only a
+  // picture that has changed.
+  uint32_t version = 0;
+};
+
+// The 80 by 25 text screen of the closing screen.
+struct TextScreen {
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  struct Cell {
+    uint8_t ch = ' ';
+    uint8_t colour = 7;
+  };
+  std::array<Cell, kColumns * kRows> cells{};
+  int row = 1;  // text cursor, counted from 1
+  int column = 1;
+  int lastRowWritten = 0;  // the lowest row that any text has reached
+};
+
+// The mouse driver's own state.
+struct MouseDevice {
+  int16_t x = 320;  // the driver centres the pointer when it is set up
+  int16_t y = 240;
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int visibility = -1;   // the pointer shows while this is 0
+  // Button states the host has seen and the driver has not yet handed out;
+  // function 5 takes one per call, so a press and a release that arrive
+  // between two polls are both seen.
+  std::deque<uint16_t> changes;
+  uint16_t leftPresses = 0;  // presses of the left button since function 5 last asked
+  int16_t lastPressX = 0;
+  int16_t lastPressY = 0;
+};
+
+struct Machine {
+  Host* host = nullptr;
+
+  bool textMode = true;  // the program starts on the DOS text screen
+  int drawColour = 15;
+  GraphicsScreen screen;
+  TextScreen text;
+
+  // The PC keyboard buffer holds 15 keys; one more is dropped. An entry is
+  // one character, or code 0 followed by the PC scan code.
+  static constexpr size_t kKeyboardBufferSize = 15;
+  std::deque<std::string> keys;
+
+  MouseDevice mouse;
+
+  double toneEnd = 0;  // host time at which the last tone started ends
+
+  uint32_t seed = 327680;  // 24 bits; 050000 hexadecimal at program start
+  std::function<float()> randomSource;
+
+  std::string commandLine;  // the program's arguments joined by single blanks
+  std::string programDir;   // where the executable lies, for finding data files
+  std::string dataDir;      // the installed data directory
+
+  bool quitRequested = false;  // set by a host: window closed, SIGINT or SIGTERM
+};
+
+extern Machine machine;
+
+// Puts every device back to its state at program start, driven by `host`.
+void ResetMachine(Host& host);
+
+// For hosts: a key typed by the user, dropped when the buffer is full.
+void PushKey(const std::string& key);
+// For hosts: the pointer moved (clamped to the screen).
+void MovePointer(int x, int y);
+// For hosts: the buttons changed to `state`.
+void ChangeButtons(uint16_t state);
+
+}  // namespace bke

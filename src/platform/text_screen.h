@@ -1,0 +1,25 @@
+// The 80 by 25 colour text screen of the closing screen.
+#pragma once
+
+#include <string>
+
+namespace bke {
+
+// Switches to the text screen: all cells blank, the 16 standard colours.
+void SetTextScreen();
+void LocateText(int row, int column);
+// Writes the text from the cursor on in the drawing colour on black, then
+// puts the cursor at column 1 of the next row.
+void PrintText(const std::string& text);
+
+// Rows 1 to the last row written, as they stand: leading blanks kept,
+// trailing blanks dropped, code page 437 as UTF-8; with `ansi` each run of
+// colour is preceded by its ANSI colour and the colours are reset at the end.
+std::string TextScreenDump(bool ansi);
+
+// The Unicode character of a code page 437 code, as UTF-8.
+std::string Cp437ToUtf8(unsigned char code);
+// The code page 437 code of a Unicode character, or -1 when it has none.
+int UnicodeToCp437(char32_t ch);
+
+}  // namespace bke
