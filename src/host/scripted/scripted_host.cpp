@@ -8,23 +8,45 @@ namespace bke {
 
 void ScriptedHost::Add(Event e) {
   // Keep the events sorted by time, a new one after those of the same time.
-  auto pos = std::upper_bound(events_.begin() + next_, events_.end(), e.at,
+  auto pos = std::upper_bound(events_.begin(), events_.end(), e.at,
                               [](double t, const Event& ev) { return t < ev.at; });
   events_.insert(pos, std::move(e));
 }
 
-void ScriptedHost::Key(double at, const std::string& key) { Add({at, Kind::kKey, key}); }
+ScriptedHost::Event ScriptedHost::At(double at, Kind kind) {
+  Event e;
+  e.at = at;
+  e.kind = kind;
+  return e;
+}
+
+void ScriptedHost::Key(double at, const std::string& key) {
+  Event e = At(at, Kind::kKey);
+  e.key = key;
+  Add(std::move(e));
+}
 
 void ScriptedHost::Type(double at, const std::string& characters) {
   for (char c : characters) Key(at, std::string(1, c));
 }
 
-void ScriptedHost::Move(double at, int x, int y) { Add({at, Kind::kMove, {}, x, y}); }
+void ScriptedHost::Move(double at, int x, int y) {
+  Event e = At(at, Kind::kMove);
+  e.x = x;
+  e.y = y;
+  Add(std::move(e));
+}
 
 void ScriptedHost::Buttons(double at, uint16_t state) {
-  Event e{at, Kind::kButtons, {}};
+  Event e = At(at, Kind::kButtons);
   e.buttons = state;
-  Add(e);
+  Add(std::move(e));
+}
+
+void ScriptedHost::Call(double at, std::function<void()> probe) {
+  Event e = At(at, Kind::kCall);
+  e.probe = std::move(probe);
+  Add(std::move(e));
 }
 
 void ScriptedHost::Click(double at, int x, int y) {
@@ -36,8 +58,9 @@ void ScriptedHost::Click(double at, int x, int y) {
 double ScriptedHost::LastEventTime() const { return events_.empty() ? 0 : events_.back().at; }
 
 void ScriptedHost::Deliver(Machine&, double upTo) {
-  while (next_ < events_.size() && events_[next_].at <= upTo) {
-    const Event& e = events_[next_++];
+  while (!events_.empty() && events_.front().at <= upTo) {
+    const Event e = std::move(events_.front());
+    events_.pop_front();
     switch (e.kind) {
       case Kind::kKey:
         PushKey(e.key);
@@ -48,6 +71,9 @@ void ScriptedHost::Deliver(Machine&, double upTo) {
       case Kind::kButtons:
         ChangeButtons(e.buttons);
         break;
+      case Kind::kCall:
+        e.probe();
+        break;
     }
     if (onEvent_) onEvent_();
   }
@@ -57,7 +83,7 @@ void ScriptedHost::Poll(Machine& m) { Deliver(m, now_); }
 
 void ScriptedHost::Idle(Machine& m, double until) {
   double t = until;
-  if (next_ < events_.size()) t = std::min(t, events_[next_].at);
+  if (!events_.empty()) t = std::min(t, events_.front().at);
   if (t > endAt_) throw ScriptEnded{};
   now_ = std::max(now_, t);
   Deliver(m, now_);

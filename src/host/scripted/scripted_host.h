@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -35,14 +36,17 @@ class ScriptedHost : public Host {
   void Buttons(double at, uint16_t state);
   // Moves to (x, y), presses the left button and releases it 50 ms later.
   void Click(double at, int x, int y);
+  // Runs `probe` at that time, from inside whatever wait the game is in: a
+  // test looks at the screen and the state there.
+  void Call(double at, std::function<void()> probe);
   // A wait that has to idle beyond this time ends the run with ScriptEnded.
   void EndAt(double t) { endAt_ = t; }
   // Called after each scripted event has been delivered.
   void OnEvent(std::function<void()> f) { onEvent_ = std::move(f); }
 
-  // The time of the last scripted event (0 when there is none).
+  // The time of the last event still to come (0 when there is none).
   double LastEventTime() const;
-  bool ScriptDone() const { return next_ == events_.size(); }
+  bool ScriptDone() const { return events_.empty(); }
   const std::vector<Tone>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   double silencedAt = -1;  // when the speaker was last silenced
@@ -56,22 +60,23 @@ class ScriptedHost : public Host {
   void Silence(double at) override { silencedAt = at; }
 
  private:
-  enum class Kind { kKey, kMove, kButtons };
+  enum class Kind { kKey, kMove, kButtons, kCall };
   struct Event {
-    double at;
-    Kind kind;
+    double at = 0;
+    Kind kind = Kind::kKey;
     std::string key;
     int x = 0, y = 0;
     uint16_t buttons = 0;
+    std::function<void()> probe;
   };
+  static Event At(double at, Kind kind);
   void Add(Event e);
   void Deliver(Machine& m, double upTo);
 
   double timeOfDay_;
   double now_ = 0;
   double endAt_ = std::numeric_limits<double>::infinity();
-  std::vector<Event> events_;
-  size_t next_ = 0;
+  std::deque<Event> events_;  // the events still to come, by time
   std::vector<Tone> tones_;
   std::function<void()> onEvent_;
 };
