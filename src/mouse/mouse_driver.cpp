@@ -30,6 +30,7 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
           m.lastPressY = m.y;
         }
         m.buttons = next;
+        m.changeHandedOut = true;
       }
       ax = static_cast<int16_t>(m.buttons);
       if (bx == 0) {

@@ -10,15 +10,28 @@ namespace bke {
 
 namespace {
 
-double Ticks() { return (machine.host->TimeOfDayAtStart() + machine.host->Now()) / kClockTick; }
+// Whole clock ticks since midnight at host time `t`.
+double TicksAt(double t) { return std::floor((machine.host->TimeOfDayAtStart() + t) / kClockTick); }
 
 }  // namespace
 
-float ReadClock() { return static_cast<float>(std::floor(Ticks()) * kClockTick); }
+float ReadClock() { return static_cast<float>(TicksAt(machine.host->Now()) * kClockTick); }
 
 void Idle() {
   Host& host = *machine.host;
-  const double nextTick = (std::floor(Ticks()) + 1) * kClockTick - host.TimeOfDayAtStart();
+  const double tick = TicksAt(host.Now());
+  // The boundary of the next tick in host time. Added back to the time of day
+  // it can round to a hair below the boundary; step up to the first time at
+  // which the clock does read the next tick, or an idle poll that lands there
+  // would find the same tick again and the clock would stand still.
+  const double timeOfDay = host.TimeOfDayAtStart();
+  double nextTick = (tick + 1) * kClockTick - timeOfDay;
+  while (TicksAt(nextTick) <= tick) {
+    // One step of the sum's precision: a step of nextTick's own would be far
+    // smaller than the sum can show when the time of day is large.
+    const double sum = timeOfDay + nextTick;
+    nextTick += std::nextafter(sum, HUGE_VAL) - sum;
+  }
   host.Idle(machine, nextTick);
   if (machine.quitRequested) throw QuitRequest{};
 }

@@ -25,7 +25,10 @@ std::string CommandTail() {
 }
 
 std::string NumberText(long value) {
-  return value < 0 ? "-" + std::to_string(-value) : " " + std::to_string(value);
+  // The digits with their own minus sign: negating the value first would
+  // overflow for the most negative one.
+  const std::string digits = std::to_string(value);
+  return value < 0 ? digits : " " + digits;
 }
 
 }  // namespace bke

@@ -6,7 +6,9 @@
 namespace bke {
 
 std::string PollKey() {
-  if (machine.keys.empty() && machine.mouse.changes.empty()) Idle();
+  MouseDevice& mouse = machine.mouse;
+  if (machine.keys.empty() && mouse.changes.empty() && !mouse.changeHandedOut) Idle();
+  mouse.changeHandedOut = false;
   if (machine.keys.empty()) return {};
   std::string key = std::move(machine.keys.front());
   machine.keys.pop_front();

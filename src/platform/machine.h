@@ -49,6 +49,10 @@ struct MouseDevice {
   // function 5 takes one per call, so a press and a release that arrive
   // between two polls are both seen.
   std::deque<uint16_t> changes;
+  // Function 5 has handed out a change since the last keyboard poll. The
+  // polling loop acts on that change now, so that keyboard poll must not
+  // idle: the pointer could move on meanwhile, away from where a release was.
+  bool changeHandedOut = false;
   uint16_t leftPresses = 0;  // presses of the left button since function 5 last asked
   int16_t lastPressX = 0;
   int16_t lastPressY = 0;

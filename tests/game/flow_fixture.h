@@ -20,6 +20,26 @@ namespace bke {
 inline int CellX(int cell) { return 119 * ((cell - 1) % 3 + 1) + 163; }
 inline int CellY(int cell) { return 119 * ((cell - 1) / 3 + 1) - 10; }
 
+inline std::string Board(const char* cells) {  // "x" player 1, "o" player 2, "." empty
+  std::string b(9, '\0');
+  for (int i = 0; i < 9; ++i) b[i] = cells[i] == 'x' ? 1 : cells[i] == 'o' ? 2 : 0;
+  return b;
+}
+
+// Plays the cells in turn, one a second from `at`, by clicks or by digit keys.
+inline double Moves(ScriptedHost& host, double at, const std::string& cells, bool keys) {
+  for (char c : cells) {
+    const int cell = c - '0';
+    if (keys) {
+      host.Type(at, std::string(1, c));
+    } else {
+      host.Click(at, CellX(cell), CellY(cell));
+    }
+    at += 1;
+  }
+  return at;
+}
+
 class FlowTest : public ::testing::Test {
  protected:
   // Also called again by tests that run several cases, each on a fresh host.

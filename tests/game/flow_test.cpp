@@ -7,26 +7,6 @@
 namespace bke {
 namespace {
 
-std::string Board(const char* cells) {  // "x" player 1, "o" player 2, "." empty
-  std::string b(9, '\0');
-  for (int i = 0; i < 9; ++i) b[i] = cells[i] == 'x' ? 1 : cells[i] == 'o' ? 2 : 0;
-  return b;
-}
-
-// Plays the cells in turn, one a second from `at`, by clicks or by digit keys.
-double Moves(ScriptedHost& host, double at, const std::string& cells, bool keys) {
-  for (char c : cells) {
-    const int cell = c - '0';
-    if (keys) {
-      host.Type(at, std::string(1, c));
-    } else {
-      host.Click(at, CellX(cell), CellY(cell));
-    }
-    at += 1;
-  }
-  return at;
-}
-
 TEST_F(FlowTest, TwoPersonsWinByClicksThenTheWinnerBegins) {
   Draws({0.2f});  // player 1 begins; no other draw may follow
   ToMatch("s");
@@ -124,7 +104,9 @@ TEST_F(FlowTest, MatchEnds) {
     host.Call(t + 12, [&] {
       EXPECT_EQ(score1, c.after1);
       EXPECT_EQ(score2, c.after2);
-      if (!c.undecided) EXPECT_EQ(player, 1);
+      if (!c.undecided) {
+        EXPECT_EQ(player, 1);
+      }
       // The question box stands on the board, and the status bar says the game is over.
       EXPECT_EQ(Pixel(245, 345), 4);
       EXPECT_EQ(Pixel(5, 5), 1);

@@ -232,7 +232,7 @@ TEST_F(FlowTest, AfterTheMatchNogEenKeerStartsAgainAndStopLeaves) {
     } else {
       host.Click(t, c.x, c.y);
     }
-    host.Call(t + 1, [&] {
+    host.Call(t + 1, [&, this] {
       if (c.again) {
         EXPECT_EQ(score1, 0);
         EXPECT_EQ(gameType, 0);
@@ -258,7 +258,7 @@ TEST_F(FlowTest, TypedAtAtTheQuestionRepeatsTheDecidingClick) {
   host.Click(t + 4, 400, 360);
   t += 20;
   host.Type(t, "@");
-  host.Call(t + 1, [] {
+  host.Call(t + 1, [this] {
     EXPECT_EQ(score1, 0);
     EXPECT_TRUE(draws.empty());
   });

@@ -32,7 +32,7 @@ class Monkey {
 
   // Adds the next random event after `at`; each delivered event adds one more.
   void ScheduleAfter(double at) {
-    const double t = at + std::uniform_real_distribution<double>(0.02, 0.7)(rng_);
+    const double t = at + std::uniform_real_distribution<double>(0.05, 1.25)(rng_);
     const int kind = Pick(100);
     if (kind < 45) {
       host_.Key(t, RandomKey());
@@ -105,6 +105,7 @@ TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
   uint32_t lastVersion = 0;
   host.OnEvent([&] {
     ++delivered;
+    host.ClearTones();  // the recording would grow without end
     CheckState();
     if (machine.screen.version != lastVersion || machine.textMode) {
       lastVersion = machine.screen.version;
@@ -113,7 +114,13 @@ TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
     // Every wait ends by its own rule: under this stream of input the
     // picture never stands still for ten minutes.
     ASSERT_LT(host.Now() - lastChange, 600.0) << "no change since " << lastChange;
-    if (host.ScriptDone() && monkey.scheduled < events) monkey.ScheduleAfter(host.Now());
+    if (host.ScriptDone()) {
+      if (delivered < events) {
+        monkey.ScheduleAfter(host.Now());
+      } else {
+        host.EndAt(host.Now() + 60);  // the last event: a minute more, then the run ends
+      }
+    }
   });
   monkey.ScheduleAfter(0);
   host.EndAt(1e9);

@@ -1,0 +1,196 @@
+#include "platform/data_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/as_ordinary_user.h"
+#include "platform/errors.h"
+#include "platform/scripted_machine.h"
+#include "platform/temp_dir.h"
+
+namespace bke::testing {
+namespace {
+
+class DataFileTest : public ScriptedMachine {
+ protected:
+  TempDir dir;
+};
+
+std::string OpenError(const std::string& path) {
+  try {
+    CloseDataFile(OpenDataFile(path));
+  } catch (const PlatformError& e) {
+    return e.message;
+  }
+  return "no error";
+}
+
+// Opens, reads `count` bytes at `position` and the length, closes.
+std::string ReadWhole(const std::string& path, long position, int count) {
+  const int h = OpenDataFile(path);
+  std::string s = ReadBytesAt(h, position, count) + "|" + std::to_string(FileLength(h));
+  CloseDataFile(h);
+  return s;
+}
+
+TEST_F(DataFileTest, MissingFileIsCreatedEmpty) {
+  const std::string path = dir / "system.zfx";
+  const int h = OpenDataFile(path);
+  EXPECT_EQ(FileLength(h), 0);
+  EXPECT_EQ(ReadBytesAt(h, 10, 16), std::string(16, '\0'));
+  CloseDataFile(h);
+  ASSERT_TRUE(FileExists(path));
+  EXPECT_EQ(SizeOf(path), 0);
+}
+
+TEST_F(DataFileTest, OpeningChangesNothingInAnExistingFile) {
+  const std::string path = dir.Write("f", "hello");
+  CloseDataFile(OpenDataFile(path));
+  EXPECT_EQ(SizeOf(path), 5);
+  EXPECT_EQ(ReadWhole(path, 1, 5), "hello|5");
+}
+
+struct ReadCase {
+  const char* name;
+  long position;
+  int count;
+  std::string bytes;
+};
+
+class ReadBytesAtTest : public DataFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadBytesAtTest, GivesTheBytesAndZerosPastTheEnd) {
+  const std::string path = dir.Write("f", "abcdefghij");
+  const int h = OpenDataFile(path);
+  EXPECT_EQ(ReadBytesAt(h, GetParam().position, GetParam().count), GetParam().bytes);
+  CloseDataFile(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadBytesAtTest,
+    ::testing::Values(ReadCase{"FirstByte", 1, 1, "a"}, ReadCase{"Middle", 4, 3, "def"},
+                      ReadCase{"Whole", 1, 10, "abcdefghij"},
+                      ReadCase{"AcrossTheEnd", 8, 6, std::string("hij\0\0\0", 6)},
+                      ReadCase{"JustPastTheEnd", 11, 2, std::string(2, '\0')},
+                      ReadCase{"FarPastTheEnd", 1000000, 16, std::string(16, '\0')},
+                      ReadCase{"NothingAsked", 3, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFileTest, PositionBelowOneIsABadRecordNumber) {
+  const int h = OpenDataFile(dir.Write("f", "abc"));
+  for (long position : {0L, -1L, -100000L}) {
+    std::string message = "no error";
+    try {
+      ReadBytesAt(h, position, 16);
+    } catch (const PlatformError& e) {
+      message = e.message;
+    }
+    EXPECT_EQ(message, "Bad record number") << position;
+  }
+  CloseDataFile(h);
+}
+
+TEST_F(DataFileTest, MissingDirectoryIsPathNotFound) {
+  EXPECT_EQ(OpenError(dir / "no-such-dir/system.zfx"), "Path not found");
+  EXPECT_FALSE(FileExists(dir / "no-such-dir"));
+  // A path through a plain file has no directory there either.
+  const std::string file = dir.Write("plain", "x");
+  EXPECT_EQ(OpenError(file + "/system.zfx"), "Path not found");
+}
+
+TEST_F(DataFileTest, NameOfADirectoryCanNeitherBeOpenedNorCreated) {
+  std::filesystem::create_directory(dir / "sub");
+  EXPECT_EQ(OpenError(dir / "sub"), "Path/File access error");
+}
+
+// Read-only, write-only and unreadable files, and a directory where nothing
+// may be created: these need file permissions that hold for the test.
+class DataFilePermissionTest : public DataFileTest {
+ protected:
+  void Check(const std::function<std::string()>& body, const std::string& expected) {
+    std::string why;
+    const auto result = AsOrdinaryUser(body, why);
+    if (!result) {
+      if (why == kCannotDropRoot) GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    EXPECT_EQ(*result, expected);
+  }
+};
+
+TEST_F(DataFilePermissionTest, ReadOnlyFileIsOpenedForReading) {
+  const std::string path = dir.Write("ro", "0123456789");
+  ::chmod(path.c_str(), 0444);
+  Check([&] { return ReadWhole(path, 3, 4); }, "2345|10");
+}
+
+TEST_F(DataFilePermissionTest, WriteOnlyFileIsOpenedForWritingAndReadsAsZeros) {
+  const std::string path = dir.Write("wo", "0123456789");
+  ::chmod(path.c_str(), 0222);
+  Check([&] { return ReadWhole(path, 3, 4); }, std::string(4, '\0') + "|10");
+}
+
+TEST_F(DataFilePermissionTest, FileThatAllowsNothingIsAPathFileAccessError) {
+  const std::string path = dir.Write("none", "0123456789");
+  ::chmod(path.c_str(), 0000);
+  Check([&] { return OpenError(path); }, "Path/File access error");
+}
+
+TEST_F(DataFilePermissionTest, MissingFileInADirectoryThatCannotBeWrittenIsAnAccessError) {
+  const std::string locked = dir / "locked";
+  std::filesystem::create_directory(locked);
+  ::chmod(locked.c_str(), 0555);
+  Check(
+      [&] {
+        return OpenError(locked + "/system.zfx") +
+               (FileExists(locked + "/system.zfx") ? " created" : "");
+      },
+      "Path/File access error");
+}
+
+// The font is looked for in the current directory, beside the program, then
+// in the installed data directory.
+class LocateDataFileTest : public DataFileTest {
+ protected:
+  void SetUp() override {
+    DataFileTest::SetUp();
+    saved = std::filesystem::current_path();
+    std::filesystem::create_directories(dir / "cwd");
+    std::filesystem::create_directories(dir / "prog");
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::current_path(dir / "cwd");
+    machine.programDir = dir / "prog";
+    machine.dataDir = dir / "data";
+  }
+  void TearDown() override { std::filesystem::current_path(saved); }
+  std::filesystem::path saved;
+};
+
+TEST_F(LocateDataFileTest, PrefersTheCurrentDirectoryThenTheProgramThenTheDataDirectory) {
+  EXPECT_EQ(LocateDataFile("system.zfx"), "system.zfx");  // nowhere: created here
+  dir.Write("data/system.zfx", "d");
+  EXPECT_EQ(LocateDataFile("system.zfx"), dir / "data/system.zfx");
+  dir.Write("prog/system.zfx", "p");
+  EXPECT_EQ(LocateDataFile("system.zfx"), dir / "prog/system.zfx");
+  dir.Write("cwd/system.zfx", "c");
+  EXPECT_EQ(LocateDataFile("system.zfx"), "system.zfx");
+}
+
+TEST_F(LocateDataFileTest, NameWithAPathIsTakenAsItIs) {
+  dir.Write("prog/system.zfx", "p");
+  EXPECT_EQ(LocateDataFile("./system.zfx"), "./system.zfx");
+  EXPECT_EQ(LocateDataFile(dir / "elsewhere/system.zfx"), dir / "elsewhere/system.zfx");
+}
+
+TEST_F(LocateDataFileTest, DirectoryOfTheSameNameIsNotTheFile) {
+  std::filesystem::create_directory(dir / "cwd/system.zfx");
+  dir.Write("data/system.zfx", "d");
+  EXPECT_EQ(LocateDataFile("system.zfx"), dir / "data/system.zfx");
+}
+
+}  // namespace
+}  // namespace bke::testing

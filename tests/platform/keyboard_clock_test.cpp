@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/scripted_machine.h"
+
+namespace bke::testing {
+namespace {
+
+using KeyboardTest = ScriptedMachine;
+
+TEST_F(KeyboardTest, PollKeyHandsOutKeysOldestFirstAndUsesThemUp) {
+  PushKey("a");
+  PushKey(std::string("\0K", 2));
+  PushKey("\x1b");
+  EXPECT_EQ(PollKey(), "a");
+  EXPECT_EQ(PollKey(), std::string("\0K", 2));
+  EXPECT_EQ(PollKey(), "\x1b");
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(KeyboardTest, BufferHoldsFifteenKeysAndDropsTheSixteenth) {
+  const std::string typed = "abcdefghijklmnopq";  // 17 keys
+  for (char c : typed) PushKey(std::string(1, c));
+  std::string read;
+  for (std::string k = PollKey(); !k.empty(); k = PollKey()) read += k;
+  EXPECT_EQ(read, typed.substr(0, 15));
+  // Once there is room again, keys are taken.
+  PushKey("z");
+  EXPECT_EQ(PollKey(), "z");
+}
+
+TEST_F(KeyboardTest, ScriptedKeysArriveWhenTheirTimeHasCome) {
+  host.Key(1.0, "x");
+  host.Key(1.0, std::string("\0M", 2));
+  std::string k;
+  while ((k = PollKey()).empty()) {
+  }
+  EXPECT_EQ(k, "x");
+  EXPECT_DOUBLE_EQ(host.Now(), 1.0);
+  EXPECT_EQ(PollKey(), std::string("\0M", 2));
+}
+
+class IdlePollTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(IdlePollTest, LetsTheClockMoveOnByOneTickEveryTime) {
+  // Each idle poll advances the virtual clock to the next tick, for as long
+  // as one likes: the clock never stalls on a rounding of the tick boundary.
+  ScriptedHost host(GetParam());
+  ResetMachine(host);
+  for (int i = 0; i < 20000; ++i) {
+    const float before = ReadClock();
+    const double now = host.Now();
+    EXPECT_EQ(PollKey(), "");
+    ASSERT_GT(host.Now(), now) << "poll " << i;
+    ASSERT_LT(host.Now() - now, kClockTick + 1e-9) << "poll " << i;  // no tick skipped
+    ASSERT_NEAR(ReadClock() - before, kClockTick, 0.01) << "poll " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TimesOfDay, IdlePollTest,
+                         ::testing::Values(0.0, 43200.0, 3600.5, 86000.7, 86399.99));
+
+TEST_F(KeyboardTest, PollRightAfterAButtonChangeWasHandedOutDoesNotIdle) {
+  // The loop acts on that change at this moment: the pointer must not move on.
+  machine.mouse.changeHandedOut = true;
+  host.Move(0.01, 5, 5);
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(host.Now(), 0.0);
+  EXPECT_EQ(PollKey(), "");  // the next empty poll idles again
+  EXPECT_DOUBLE_EQ(host.Now(), 0.01);
+}
+
+struct ClockCase {
+  double timeOfDay;
+};
+
+class ClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockTest, CountsWholeTicksFromTheTimeOfDayAtStart) {
+  ScriptedHost host(GetParam().timeOfDay);
+  ResetMachine(host);
+  const double tod = GetParam().timeOfDay;
+  const double startTicks = std::floor(tod / kClockTick);
+  EXPECT_EQ(ReadClock(), static_cast<float>(startTicks * kClockTick));
+  EXPECT_LE(ReadClock(), tod);
+  EXPECT_GT(ReadClock(), tod - kClockTick);
+  // Through a run of ticks the clock reads whole ticks and never falls back,
+  // not even past midnight: waits compare differences only.
+  for (int i = 1; i <= 200; ++i) {
+    const double next = (startTicks + i) * kClockTick - tod;
+    host.WaitUntil(next + 1e-7, machine);
+    EXPECT_EQ(ReadClock(), static_cast<float>((startTicks + i) * kClockTick)) << "tick " << i;
+    host.WaitUntil(next + kClockTick * 0.99, machine);
+    EXPECT_EQ(ReadClock(), static_cast<float>((startTicks + i) * kClockTick)) << "tick " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClockTest,
+                         ::testing::Values(ClockCase{0.0}, ClockCase{43200.0}, ClockCase{3600.5},
+                                           ClockCase{86395.0}));
+
+TEST(ClockTickTest, IsSixtyFiveThousandTimerPeriods) {
+  EXPECT_DOUBLE_EQ(kClockTick, 65536.0 / 1193180.0);
+  EXPECT_NEAR(1 / kClockTick, 18.2, 0.01);
+}
+
+}  // namespace
+}  // namespace bke::testing
