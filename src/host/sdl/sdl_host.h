@@ -1,5 +1,13 @@
 // The desktop host: an SDL2 window that shows the emulated screen, the PC
 // keyboard and mouse, and the PC speaker as a band-limited square wave.
+//
+// Settings from the environment: BKE_SCALE (window scale 1..32; default the
+// largest whole multiple of 640x480 within 90% of the desktop),
+// BKE_FULLSCREEN=1 (start full screen), BKE_VOLUME (0..100, 0 mutes;
+// default 25). Keys the game never sees: Alt+Enter and F11 toggle full
+// screen, F12 writes the picture to bke-NNNN.png in the current directory,
+// Ctrl+M mutes and unmutes. BKE_TRACE_FIRST_FRAME=1 reports on standard
+// error the CLOCK_MONOTONIC time of the first frame shown (for benchmarks).
 #pragma once
 
 #include <memory>
