@@ -2,7 +2,9 @@
 // moments as PNG files: the pictures of the README, and the scripted side of
 // the end-to-end tests, which play the same scenario on the real window.
 //
-//   bke-scenario SCENARIO OUTDIR
+//   bke-scenario [--time-of-day SECONDS] SCENARIO OUTDIR
+//
+// The time of day at the start (noon by default) seeds the random numbers.
 //
 // A scenario is a text file of steps, one a line, '#' starting a comment:
 //   args DEMO      the command line of the game
@@ -16,6 +18,7 @@
 // ten seconds, or until it ends. At its end the text screen goes to standard
 // output, as the real program writes it.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -50,8 +53,14 @@ std::string KeyNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  double timeOfDay = 43200;
+  if (argc == 5 && std::string(argv[1]) == "--time-of-day") {
+    timeOfDay = std::atof(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: bke-scenario SCENARIO OUTDIR\n");
+    std::fprintf(stderr, "usage: bke-scenario [--time-of-day SECONDS] SCENARIO OUTDIR\n");
     return 2;
   }
   std::ifstream in(argv[1]);
@@ -61,7 +70,7 @@ int main(int argc, char** argv) {
   }
   const std::string outdir = argv[2];
 
-  bke::ScriptedHost host;
+  bke::ScriptedHost host(timeOfDay);
   bke::ResetMachine(host);
   bke::ResetGameState();
   bke::machine.programDir = BKE_SOURCE_DIR "/data";
