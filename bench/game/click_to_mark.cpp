@@ -1,0 +1,111 @@
+// How long a click on an empty cell takes to become a mark in screen memory
+// on the SDL host. The designed pacing is the confirming sound effect that
+// plays before the mark: 50 tones of one note-timer period, about 86 ms; the
+// goal is at most one display frame more.
+//
+// Runs the real game on the SDL host (under Xvfb, or SDL_VIDEODRIVER=offscreen)
+// and plays its input from inside the host: through the title and the menus
+// into a match of two persons, then clicks cells one by one and times each.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "game/program.h"
+#include "host/host.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/machine.h"
+
+namespace bke {
+namespace {
+
+constexpr int kCells[] = {1, 4, 2, 5, 6, 3, 7, 9};  // no line is completed before the last
+constexpr double kFirstClick = 9.0;   // the coin toss and its wait are over by then
+constexpr double kBetweenClicks = 1.0;
+
+int CellX(int cell) { return 119 * ((cell - 1) % 3 + 1) + 163; }
+int CellY(int cell) { return 119 * ((cell - 1) / 3 + 1) - 10; }
+
+// The SDL host, with the player's input played in at its times and every
+// call checking whether the awaited mark has reached screen memory.
+class TimingHost : public Host {
+ public:
+  explicit TimingHost(std::unique_ptr<Host> host) : host_(std::move(host)) {}
+
+  double Now() override { return host_->Now(); }
+  double TimeOfDayAtStart() override { return host_->TimeOfDayAtStart(); }
+  void Poll(Machine& m) override {
+    Step();
+    host_->Poll(m);
+  }
+  void Idle(Machine& m, double until) override {
+    Step();
+    // Input played in here is no window event that would end the wait, so
+    // the host only polls while some is pending, as a real click wakes it.
+    if (m.keys.empty() && m.mouse.changes.empty()) {
+      host_->Idle(m, until);
+    } else {
+      host_->Poll(m);
+    }
+  }
+  void WaitUntil(double t, Machine& m) override {
+    Step();
+    host_->WaitUntil(t, m);
+  }
+  void StartTone(double at, int hz, double seconds) override {
+    Step();
+    host_->StartTone(at, hz, seconds);
+  }
+  void Silence(double at) override { host_->Silence(at); }
+
+  std::vector<double> delays;
+
+ private:
+  void Step() {
+    const double now = host_->Now();
+    if (waiting_ && machine.screen.pixels[CellY(kCells[next_ - 1]) * 640 +
+                                          CellX(kCells[next_ - 1])] == 0) {
+      delays.push_back(now - clickedAt_);
+      waiting_ = false;
+    }
+    if (keys_ < 3 && now > 0.3 + keys_ * 0.5) PushKey(std::string(1, " ss"[keys_++]));
+    const double due = kFirstClick + next_ * kBetweenClicks;
+    if (!waiting_ && next_ < std::size(kCells) && now > due) {
+      MovePointer(CellX(kCells[next_]), CellY(kCells[next_]));
+      ChangeButtons(1);
+      ChangeButtons(0);
+      clickedAt_ = now;
+      waiting_ = true;
+      ++next_;
+    }
+    if (!waiting_ && next_ == std::size(kCells) && now > due) machine.quitRequested = true;
+  }
+
+  std::unique_ptr<Host> host_;
+  int keys_ = 0;
+  size_t next_ = 0;
+  bool waiting_ = false;
+  double clickedAt_ = 0;
+};
+
+}  // namespace
+}  // namespace bke
+
+int main() {
+  std::unique_ptr<bke::Host> sdl = bke::OpenSdlHost();
+  if (!sdl) return 1;
+  bke::TimingHost host(std::move(sdl));
+  bke::ResetMachine(host);
+  bke::machine.programDir = BKE_SOURCE_DIR "/data";
+  bke::RunBke();
+  if (host.delays.size() != std::size(bke::kCells)) {
+    std::fprintf(stderr, "click_to_mark: %zu of %zu marks seen\n", host.delays.size(),
+                 std::size(bke::kCells));
+    return 1;
+  }
+  // One figure a line, as bench/run reads them.
+  std::sort(host.delays.begin(), host.delays.end());
+  std::printf("click_to_mark_worst_ms %.2f\n", host.delays.back() * 1000);
+  std::printf("click_to_mark_median_ms %.2f\n", host.delays[host.delays.size() / 2] * 1000);
+  return 0;
+}

@@ -1,0 +1,136 @@
+#include "host/sdl/key_translation.h"
+
+#include "platform/text_screen.h"
+
+namespace bke {
+
+namespace {
+
+std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+// The keypad with Num Lock off: the cursor block's keys.
+SDL_Keycode KeypadAsCursorKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_8:
+      return SDLK_UP;
+    case SDLK_KP_4:
+      return SDLK_LEFT;
+    case SDLK_KP_6:
+      return SDLK_RIGHT;
+    case SDLK_KP_2:
+      return SDLK_DOWN;
+    case SDLK_KP_7:
+      return SDLK_HOME;
+    case SDLK_KP_1:
+      return SDLK_END;
+    case SDLK_KP_9:
+      return SDLK_PAGEUP;
+    case SDLK_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDLK_KP_0:
+      return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return SDLK_UNKNOWN;
+  }
+}
+
+}  // namespace
+
+std::string KeyWithoutCharacter(SDL_Keycode key, uint16_t modifiers) {
+  if (!(modifiers & KMOD_NUM)) {
+    if (const SDL_Keycode cursor = KeypadAsCursorKey(key); cursor != SDLK_UNKNOWN) key = cursor;
+  }
+  switch (key) {
+    case SDLK_ESCAPE:
+      return "\x1b";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_BACKSPACE:
+      return "\b";
+    case SDLK_TAB:
+      return (modifiers & KMOD_SHIFT) ? Scan(15) : "\t";  // the PC's back-tab
+    case SDLK_UP:
+      return Scan(72);
+    case SDLK_LEFT:
+      return Scan(75);
+    case SDLK_RIGHT:
+      return Scan(77);
+    case SDLK_DOWN:
+      return Scan(80);
+    case SDLK_HOME:
+      return Scan(71);
+    case SDLK_END:
+      return Scan(79);
+    case SDLK_PAGEUP:
+      return Scan(73);
+    case SDLK_PAGEDOWN:
+      return Scan(81);
+    case SDLK_INSERT:
+      return Scan(82);
+    case SDLK_DELETE:
+      return Scan(83);
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return Scan(59 + static_cast<int>(key - SDLK_F1));
+  return {};
+}
+
+HostKey HostKeyOf(SDL_Keycode key, uint16_t modifiers) {
+  if (key == SDLK_F11) return HostKey::kToggleFullscreen;
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
+    return HostKey::kToggleFullscreen;
+  }
+  if (key == SDLK_F12) return HostKey::kSavePicture;
+  if (key == SDLK_m && (modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT)) {
+    return HostKey::kToggleMute;
+  }
+  return HostKey::kNone;
+}
+
+std::vector<std::string> TextToKeys(std::string_view utf8) {
+  std::vector<std::string> keys;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+      length = 1;
+      ch = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      ch = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      ch = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      ch = lead & 0x07;
+    } else {
+      ++i;  // a stray continuation byte or an invalid lead
+      continue;
+    }
+    bool valid = i + length <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    // An overlong form is not a character either.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!valid || ch < kLeast[length]) {
+      ++i;
+      continue;
+    }
+    i += length;
+    const int code = UnicodeToCp437(ch);
+    if (code > 0) keys.emplace_back(1, static_cast<char>(code));
+  }
+  return keys;
+}
+
+}  // namespace bke

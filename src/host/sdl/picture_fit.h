@@ -1,0 +1,33 @@
+// Where the 640 by 480 picture lies in a window of any size, and which
+// screen pixel a window point falls on. Free of SDL so that it is tested
+// on its own.
+#pragma once
+
+namespace bke {
+
+// A rectangle in window (or renderer output) pixels.
+struct PictureRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest 4:3 rectangle that fits the window, centred; the rest of the
+// window is left to black bars.
+PictureRect FitPicture(int windowWidth, int windowHeight);
+
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+
+// The screen pixel under the centre of window pixel (wx, wy), clamped to
+// 0..639 and 0..479, so a point on a bar gives the nearest edge pixel.
+ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture);
+
+// The default window scale: the largest whole multiple of 640 by 480 that
+// fits within 90% of the usable desktop, at least 1.
+int DefaultScale(int usableWidth, int usableHeight);
+
+// The whole scale nearest to the picture's present one, at least 1: the
+// pointer is drawn at this size so that it matches the picture's pixels.
+int CursorScale(const PictureRect& picture);
+
+}  // namespace bke

@@ -1,0 +1,60 @@
+// The PC speaker as a sample stream: square waves on a sample-exact
+// schedule, band-limited so that a high tone does not fold back into a
+// whistle, through a DC-blocking filter. Free of SDL so that its samples are
+// tested directly.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace bke {
+
+// The pitch the speaker really sounds for `hz`: the PC timer divides its
+// 1193180 Hz clock by the whole divisor 1193180 div hz.
+double SpeakerHz(int hz);
+
+class SquareSynth {
+ public:
+  explicit SquareSynth(int sampleRate);
+
+  int SampleRate() const { return rate_; }
+  // Peak amplitude of the square's plateaus, 0 (silent) to 1.
+  void SetLevel(float level) { level_ = level; }
+  // Samples rendered so far; the next sample rendered has this index.
+  int64_t Position() const { return position_; }
+
+  // Sounds a square wave at `hz` from sample position `start` for `length`
+  // samples; both may have fractions, which carry into the next tone so a
+  // run of tones does not drift. Whatever was scheduled from `start` on is
+  // replaced. A start that has already been rendered becomes the next
+  // sample. A tone that begins exactly where the one before it ends goes on
+  // in the phase that one reached, as the PC timer does when it is given a
+  // new divisor. Returns the start used.
+  double Play(double start, double hz, double length);
+  // Silence from sample position `at` (the next sample when that has passed).
+  void Silence(double at);
+
+  // Writes the next `count` samples, mono, -1..1.
+  void Render(float* out, int count);
+
+ private:
+  struct Tone {
+    double start, end;  // sample positions; the tone covers start <= n < end
+    double hz;
+    double phase;   // the fundamental's phase, in cycles, at `start`
+    int harmonics;  // odd harmonics below the cut-off
+  };
+  void CutFrom(double at);
+  float Square(const Tone& t, double n) const;
+
+  int rate_;
+  float level_ = 0.25f;
+  int64_t position_ = 0;
+  std::deque<Tone> tones_;
+  Tone finished_{};  // the last tone that has finished playing
+  bool anyFinished_ = false;
+  double blockR_;  // DC blocker: y = x - x' + R y'
+  double xPrev_ = 0, yPrev_ = 0;
+};
+
+}  // namespace bke

@@ -1,0 +1,91 @@
+#include "host/sdl/picture_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace bke {
+namespace {
+
+TEST(FitPicture, KeepsFourToThreeCentredWithBlackBars) {
+  struct Case {
+    int w, h;
+    PictureRect expected;
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+      {800, 1000, {0, 200, 800, 600}},     // bars above and below
+      {641, 480, {0, 0, 640, 480}},        // an odd pixel stays a bar
+      {0, 480, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PictureRect r = FitPicture(c.w, c.h);
+    EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h;
+  }
+}
+
+TEST(WindowToScreen, MapsPixelCentresAndClampsTheBars) {
+  const PictureRect wide = FitPicture(1920, 1080);  // scale 2.25, 240 pixels of bar
+  struct Case {
+    PictureRect r;
+    int wx, wy, x, y;
+  } cases[] = {
+      {{0, 0, 640, 480}, 0, 0, 0, 0},
+      {{0, 0, 640, 480}, 639, 479, 639, 479},
+      {{0, 0, 1280, 960}, 1, 1, 0, 0},
+      {{0, 0, 1280, 960}, 2, 3, 1, 1},
+      {{0, 0, 1280, 960}, 1279, 959, 639, 479},
+      {wide, 240, 0, 0, 0},
+      {wide, 1679, 1079, 639, 479},
+      {wide, 10, 500, 0, 222},       // on the left bar: the left edge
+      {wide, 1900, -5, 639, 0},      // right bar, above the window
+      {wide, 5000, 5000, 639, 479},  // far outside
+  };
+  for (const Case& c : cases) {
+    const ScreenPoint p = WindowToScreen(c.wx, c.wy, c.r);
+    EXPECT_EQ(p.x, c.x) << c.wx << "," << c.wy;
+    EXPECT_EQ(p.y, c.y) << c.wx << "," << c.wy;
+  }
+  const ScreenPoint none = WindowToScreen(3, 3, PictureRect{});
+  EXPECT_EQ(none.x, 0);
+  EXPECT_EQ(none.y, 0);
+}
+
+// The window pixel nearest-neighbour scaling fills from screen pixel p (the
+// one whose centre falls on p's area) maps back to p, at every scale.
+TEST(WindowToScreen, IsTheInverseOfNearestNeighbourScaling) {
+  for (const auto& [w, h] :
+       {std::pair{640, 480}, {1280, 960}, {1920, 1080}, {1000, 700}, {333, 250}}) {
+    const PictureRect r = FitPicture(w, h);
+    for (int wx = r.x; wx < r.x + r.w; ++wx) {
+      const int sampled = static_cast<int>((wx - r.x + 0.5) * 640 / r.w);
+      ASSERT_EQ(WindowToScreen(wx, r.y, r).x, sampled) << w << "x" << h << " at " << wx;
+    }
+    for (int wy = r.y; wy < r.y + r.h; ++wy) {
+      const int sampled = static_cast<int>((wy - r.y + 0.5) * 480 / r.h);
+      ASSERT_EQ(WindowToScreen(r.x, wy, r).y, sampled) << w << "x" << h << " at " << wy;
+    }
+  }
+}
+
+TEST(DefaultScale, IsTheLargestMultipleWithinNinetyPercent) {
+  struct Case {
+    int w, h, scale;
+  } cases[] = {
+      {1024, 768, 1},  {1280, 1024, 1}, {1440, 1080, 2}, {1920, 1080, 2},
+      {2560, 1440, 2}, {3840, 2160, 4}, {640, 480, 1},   {100, 100, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DefaultScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(CursorScale, FollowsThePictureToTheNearestWholeScale) {
+  EXPECT_EQ(CursorScale(FitPicture(640, 480)), 1);
+  EXPECT_EQ(CursorScale(FitPicture(1920, 1080)), 2);  // 2.25
+  EXPECT_EQ(CursorScale(FitPicture(2560, 1440)), 3);  // 3.0
+  EXPECT_EQ(CursorScale(FitPicture(200, 150)), 1);
+}
+
+}  // namespace
+}  // namespace bke

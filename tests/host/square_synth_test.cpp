@@ -1,0 +1,190 @@
+#include "host/sdl/square_synth.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace bke {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kPi = 3.14159265358979323846;
+// One period of the note timer that counts a tone's length, in samples.
+constexpr double kNotePeriod = 2048.0 / 1193180.0 * kRate;
+
+std::vector<float> Render(SquareSynth& synth, int count) {
+  std::vector<float> out(count);
+  synth.Render(out.data(), count);
+  return out;
+}
+
+// Rising zero crossings per second over [from, to).
+double MeasuredHz(const std::vector<float>& s, size_t from, size_t to) {
+  int crossings = 0;
+  size_t first = 0, last = 0;
+  for (size_t i = from + 1; i < to; ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) {
+      if (crossings == 0) first = i;
+      last = i;
+      ++crossings;
+    }
+  }
+  return (crossings - 1) * static_cast<double>(kRate) / static_cast<double>(last - first);
+}
+
+// Magnitude of the component at `hz`, Hann-windowed, relative units.
+double Magnitude(const std::vector<float>& s, size_t from, size_t n, double hz) {
+  double re = 0, im = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * kPi * i / n);
+    const double a = 2 * kPi * hz * i / kRate;
+    re += w * s[from + i] * std::cos(a);
+    im += w * s[from + i] * std::sin(a);
+  }
+  return std::hypot(re, im);
+}
+
+// Index of the first and one past the last sample louder than `threshold`.
+std::pair<size_t, size_t> Extent(const std::vector<float>& s, float threshold) {
+  size_t first = s.size(), end = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (std::abs(s[i]) > threshold) {
+      first = std::min(first, i);
+      end = i + 1;
+    }
+  }
+  return {first, end};
+}
+
+TEST(SpeakerHz, IsTheTimerClockOverTheWholeDivisor) {
+  EXPECT_DOUBLE_EQ(SpeakerHz(1000), 1193180.0 / 1193);
+  EXPECT_DOUBLE_EQ(SpeakerHz(510), 1193180.0 / 2339);
+  EXPECT_DOUBLE_EQ(SpeakerHz(5467), 1193180.0 / 218);
+  EXPECT_DOUBLE_EQ(SpeakerHz(11718), 1193180.0 / 101);  // 11813.7 Hz, above the asked pitch
+}
+
+TEST(SquareSynth, SoundsThePitchWithinOnePercent) {
+  for (int hz : {37, 510, 1000, 5467, 11718}) {
+    SquareSynth synth(kRate);
+    const double expected = SpeakerHz(hz);
+    synth.Play(0, expected, kRate);
+    const std::vector<float> s = Render(synth, kRate);
+    EXPECT_NEAR(MeasuredHz(s, 100, s.size()), expected, expected / 100) << hz;
+  }
+}
+
+TEST(SquareSynth, AHighToneHasNoAliasBelowIt) {
+  // An 11.8 kHz square sampled naively at 48 kHz folds its 5th and 9th
+  // harmonics to 10.6 and 9.5 kHz; band-limited, nothing is left there.
+  SquareSynth synth(kRate);
+  const double f = SpeakerHz(11718);
+  synth.Play(0, f, kRate);
+  const std::vector<float> s = Render(synth, kRate);
+  // A short window, so that the search steps never fall between its peaks.
+  const size_t n = 2048;
+  const double fundamental = Magnitude(s, 4000, n, f);
+  double strongest = 0;
+  for (double hz = 200; hz <= 10000; hz += 20)
+    strongest = std::max(strongest, Magnitude(s, 4000, n, hz));
+  EXPECT_LT(strongest, fundamental * 1e-3);  // below -60 dB
+}
+
+TEST(SquareSynth, ALowToneKeepsItsOddHarmonics) {
+  SquareSynth synth(kRate);
+  const double f = SpeakerHz(1000);
+  synth.Play(0, f, kRate);
+  const std::vector<float> s = Render(synth, kRate);
+  const size_t n = 32768;
+  const double first = Magnitude(s, 4000, n, f);
+  EXPECT_NEAR(Magnitude(s, 4000, n, 3 * f) / first, 1.0 / 3, 0.01);
+  EXPECT_NEAR(Magnitude(s, 4000, n, 5 * f) / first, 1.0 / 5, 0.01);
+  EXPECT_LT(Magnitude(s, 4000, n, 2 * f) / first, 1e-3);  // no even harmonics
+}
+
+TEST(SquareSynth, PlaysAToneForItsLengthFromItsStart) {
+  SquareSynth synth(kRate);
+  synth.SetLevel(0.5f);
+  synth.Play(1000.4, SpeakerHz(1000), 4800.2);  // 0.1 s
+  const std::vector<float> s = Render(synth, 12000);
+  const auto [first, end] = Extent(s, 0.05f);
+  EXPECT_NEAR(static_cast<double>(first), 1001, 1);  // the first sample at or after 1000.4
+  EXPECT_NEAR(static_cast<double>(end), 5801, 2);    // up to 5800.6
+  EXPECT_EQ(synth.Position(), 12000);
+}
+
+TEST(SquareSynth, ARunOfTonesCarriesItsFractionsAndDoesNotDrift) {
+  // 50 tones of one note-timer period (82.37 samples each) back to back end
+  // after 50 periods, not after 50 rounded ones.
+  SquareSynth synth(kRate);
+  synth.SetLevel(0.5f);
+  double at = 300;
+  for (int i = 1; i <= 50; ++i) {
+    const double used = synth.Play(at, SpeakerHz(500 + 10 * i), kNotePeriod);
+    EXPECT_DOUBLE_EQ(used, at);
+    at += kNotePeriod;
+  }
+  const std::vector<float> s = Render(synth, 6000);
+  const auto [first, end] = Extent(s, 0.05f);
+  EXPECT_NEAR(static_cast<double>(first), 300, 1);
+  EXPECT_NEAR(static_cast<double>(end), 300 + 50 * kNotePeriod, 2);
+  // Back to back: no silent stretch inside the run.
+  size_t quiet = 0, longestQuiet = 0;
+  for (size_t i = first; i < end; ++i) {
+    quiet = std::abs(s[i]) < 0.05f ? quiet + 1 : 0;
+    longestQuiet = std::max(longestQuiet, quiet);
+  }
+  EXPECT_LE(longestQuiet, 3u);
+}
+
+TEST(SquareSynth, AStartAlreadyRenderedBecomesTheNextSample) {
+  SquareSynth synth(kRate);
+  Render(synth, 500);
+  EXPECT_DOUBLE_EQ(synth.Play(100, SpeakerHz(1000), 1000), 500);
+  const std::vector<float> s = Render(synth, 2000);
+  const auto [first, end] = Extent(s, 0.02f);
+  EXPECT_LE(first, 2u);
+  EXPECT_NEAR(static_cast<double>(end), 1000, 2);  // the whole length, moved
+}
+
+TEST(SquareSynth, SilenceStopsTheToneFromItsTime) {
+  SquareSynth synth(kRate);
+  synth.Play(0, SpeakerHz(1000), kRate);
+  synth.Silence(2400);
+  const std::vector<float> s = Render(synth, 4800);
+  EXPECT_NEAR(static_cast<double>(Extent(s, 0.02f).second), 2400, 2);
+}
+
+TEST(SquareSynth, ALaterToneReplacesWhatWasScheduledFromItsStart) {
+  SquareSynth synth(kRate);
+  synth.Play(0, SpeakerHz(1000), kRate);
+  synth.Play(2400, SpeakerHz(5467), 2400);
+  const std::vector<float> s = Render(synth, 9600);
+  EXPECT_NEAR(MeasuredHz(s, 100, 2300), SpeakerHz(1000), 10);
+  EXPECT_NEAR(MeasuredHz(s, 2500, 4700), SpeakerHz(5467), 55);
+  EXPECT_NEAR(static_cast<double>(Extent(s, 0.02f).second), 4800, 2);
+}
+
+TEST(SquareSynth, LevelScalesTheWaveAndHasNoDc) {
+  SquareSynth loud(kRate), quiet(kRate);
+  loud.SetLevel(0.5f);
+  quiet.SetLevel(0.0f);
+  loud.Play(0, SpeakerHz(510), kRate);
+  quiet.Play(0, SpeakerHz(510), kRate);
+  const std::vector<float> s = Render(loud, kRate);
+  const std::vector<float> q = Render(quiet, kRate);
+  // The square's plateau: the sample a quarter period into the second half-wave.
+  float peak = 0;
+  double sum = 0;
+  for (size_t i = 24000; i < s.size(); ++i) {
+    peak = std::max(peak, std::abs(s[i]));
+    sum += s[i];
+  }
+  EXPECT_GT(peak, 0.45f);
+  EXPECT_LT(peak, 0.65f);  // the plateau plus the ripple of a band-limited edge
+  EXPECT_LT(std::abs(sum / 24000), 1e-3);
+  EXPECT_EQ(Extent(q, 0.0f).second, 0u);
+}
+
+}  // namespace
+}  // namespace bke

@@ -1,0 +1,114 @@
+#include "host/sdl/tone_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace bke {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBlock = 512;  // what the device asks for at a time
+constexpr double kNotePeriod = 2048.0 / 1193180.0;
+
+// A device that takes a block whenever its clock has used up the one before,
+// and a host that plays a run of tones the way PlayTone does: each tone is
+// handed over when the one before has ended (a little late, as a real wait
+// is), starting exactly where it ended.
+struct Simulation {
+  SquareSynth synth{kRate};
+  ToneSchedule schedule{synth, 2.0 * kBlock};
+  std::vector<float> out;
+  double deviceClock = 0;  // host time at which the device asks for the next block
+
+  void RunUntil(double t) {
+    while (deviceClock <= t) {
+      out.resize(out.size() + kBlock);
+      synth.Render(out.data() + out.size() - kBlock, kBlock);
+      deviceClock += static_cast<double>(kBlock) / kRate;
+    }
+  }
+  // A run of `count` tones of `seconds` from host time `start`; each tone
+  // is handed over `late` seconds after the one before has ended.
+  double PlayRun(double start, int count, double seconds, double late) {
+    double at = start;
+    for (int i = 0; i < count; ++i) {
+      const double now = i == 0 ? start : at + late;
+      RunUntil(now);
+      schedule.StartTone(now, at, 500 + 10 * (i + 1), seconds);
+      at += seconds;
+    }
+    return at;
+  }
+};
+
+// Stretches of sound: [begin, end) sample ranges separated by quiet.
+std::vector<std::pair<size_t, size_t>> Sounding(const std::vector<float>& s) {
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (std::abs(s[i]) < 0.02f) continue;
+    if (runs.empty() || i > runs.back().second + 8) {
+      runs.push_back({i, i + 1});
+    } else {
+      runs.back().second = i + 1;
+    }
+  }
+  return runs;
+}
+
+TEST(ToneSchedule, ARunHandedOverToneByToneSoundsBackToBack) {
+  // However late within a block each tone is handed over, the run sounds as
+  // one stretch of 50 note periods.
+  for (double late : {0.0, 0.0002, 0.001, 0.004}) {
+    Simulation sim;
+    sim.RunUntil(0.05);
+    const double end = sim.PlayRun(0.0512, 50, kNotePeriod, late);
+    sim.RunUntil(end + 0.1);
+    const auto runs = Sounding(sim.out);
+    ASSERT_EQ(runs.size(), 1u) << "late " << late;
+    EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 50 * kNotePeriod * kRate, 3)
+        << "late " << late;
+  }
+}
+
+TEST(ToneSchedule, ANewRunStartsALittleAheadOfTheDevice) {
+  Simulation sim;
+  sim.RunUntil(0.1);
+  const size_t rendered = sim.out.size();
+  sim.schedule.StartTone(0.1, 0.1, 1000, 0.05);
+  sim.RunUntil(0.3);
+  const auto runs = Sounding(sim.out);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(runs[0].first), rendered + 2.0 * kBlock, 2);
+  EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 0.05 * kRate, 2);
+}
+
+TEST(ToneSchedule, RunsApartStayApartAndKeepTheirLengths) {
+  Simulation sim;
+  double end = sim.PlayRun(0.02, 10, kNotePeriod, 0.0003);
+  sim.RunUntil(end + 0.2);
+  end = sim.PlayRun(end + 0.2, 10, kNotePeriod, 0.0003);
+  sim.RunUntil(end + 0.1);
+  const auto runs = Sounding(sim.out);
+  ASSERT_EQ(runs.size(), 2u);
+  for (const auto& [begin, stop] : runs) {
+    EXPECT_NEAR(static_cast<double>(stop - begin), 10 * kNotePeriod * kRate, 3);
+  }
+  EXPECT_NEAR(static_cast<double>(runs[1].first - runs[0].first), (10 * kNotePeriod + 0.2) * kRate,
+              kBlock + 2);
+}
+
+TEST(ToneSchedule, SilenceEndsTheToneAtItsTime) {
+  Simulation sim;
+  sim.schedule.StartTone(0, 0, 1000, 10.0);
+  sim.RunUntil(0.1);
+  sim.schedule.Silence(0.1);
+  sim.RunUntil(0.4);
+  const auto runs = Sounding(sim.out);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 0.1 * kRate, 2);
+}
+
+}  // namespace
+}  // namespace bke
