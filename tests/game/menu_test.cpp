@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/flow_fixture.h"
+#include "support/bke_test.h"
 #include "platform/text_screen.h"
 
 namespace bke {
@@ -40,6 +41,31 @@ TEST_F(FlowTest, MenuKeysLeadToTheirScreens) {
     host.Call(t + 0.5, [&] { EXPECT_TRUE(c.screen()) << "keys " << c.keys; });
     EXPECT_EQ(Play(t + 1), -1);
   }
+}
+
+TEST_F(FlowTest, ThePointerCounterAsEachLoopLeavesIt) {
+  struct Probe {
+    double at;
+    int visibility;
+    const char* where;
+  };
+  const Probe probes[] = {
+      {0.3, -1, "title at start-up"}, {1.5, 0, "menu"},         {2.5, 0, "help"},
+      {3.5, 0, "menu after help"},    {4.5, -1, "info"},        {10.5, 0, "menu after info"},
+      {11.5, 0, "game-type choice"},  {12.5, -1, "coin toss"},  {16, 0, "wait after the toss"},
+      {19, 0, "a person's turn"},
+  };
+  Draws({0.2f});
+  host.Type(0.5, " ");
+  host.Type(2, "h");
+  host.Type(3, "\x1b");
+  host.Type(4, "i");
+  host.Type(11, "s");
+  host.Type(12, "s");
+  for (const Probe& p : probes) {
+    host.Call(p.at, [p] { EXPECT_EQ(machine.mouse.visibility, p.visibility) << p.where; });
+  }
+  EXPECT_EQ(Play(20), -1);
 }
 
 TEST_F(FlowTest, TypedAtAfterTheSKeyChoosesTwoPersons) {
@@ -103,11 +129,15 @@ TEST_F(FlowTest, EscInTheMenuWritesTheClosingScreenAndEndsWithZero) {
   EXPECT_NE(row(10).find("@example."), std::string::npos);
   EXPECT_EQ(machine.text.row, 12);
   EXPECT_EQ(machine.text.column, 1);
-  EXPECT_EQ(colour(1, 15), 14);
-  EXPECT_EQ(colour(3, 42), 14);
-  EXPECT_EQ(colour(7, 29), 3);
-  EXPECT_EQ(colour(9, 2), 15);
-  EXPECT_EQ(colour(10, 15), 15);
+  // Every character in the colour of its row.
+  const int rowColour[] = {14, 14, 14, 14, 14, 0, 3, 0, 15, 15};
+  for (int r = 1; r <= 10; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      if (machine.text.cells[(r - 1) * 80 + c - 1].ch != ' ') {
+        EXPECT_EQ(colour(r, c), rowColour[r - 1]) << "row " << r << " column " << c;
+      }
+    }
+  }
   EXPECT_EQ(machine.drawColour, 7);
   // What the terminal keeps: rows 1 to 11, leading blanks kept.
   const std::string dump = TextScreenDump(false);
@@ -236,7 +266,9 @@ TEST_F(FlowTest, AfterTheMatchNogEenKeerStartsAgainAndStopLeaves) {
       if (c.again) {
         EXPECT_EQ(score1, 0);
         EXPECT_EQ(gameType, 0);
-        EXPECT_TRUE(draws.empty());    // the new coin toss has drawn
+        EXPECT_TRUE(draws.empty());  // the new coin toss has drawn
+        EXPECT_TRUE(ShowsText("000", 68, 150, 2, 0, 13));  // both scores redrawn as 0
+        EXPECT_TRUE(ShowsText("000", 68, 330, 2, 0, 13));
       } else {
         EXPECT_TRUE(OnMenu());
       }
