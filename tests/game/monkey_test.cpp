@@ -148,7 +148,11 @@ TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
   std::printf("monkey: %ld events over %.1f virtual hours, %d runs, RSS %ld -> %ld kB\n",
               delivered, host.Now() / 3600, runs, memoryBefore, memoryAfter);
   EXPECT_GE(delivered, events);
+#ifndef __SANITIZE_ADDRESS__
+  // AddressSanitizer keeps freed memory in quarantine, so there the resident
+  // size grows by design; its leak check stands in for this one.
   EXPECT_LT(memoryAfter - memoryBefore, 8 * 1024);
+#endif
 }
 
 }  // namespace
