@@ -23,8 +23,8 @@ def LoadTool(tool):
     # Keep the source tree free of a compiled copy of the tool.
     sys.dont_write_bytecode = True
     loader = importlib.machinery.SourceFileLoader("make_font", str(tool))
-    spec = importlib.util.spec_from_loader("make_font", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_info = importlib.util.spec_from_loader("make_font", loader)
+    module = importlib.util.module_from_spec(module_info)
     loader.exec_module(module)
     return module
 
