@@ -24,4 +24,11 @@ std::string ByteToBits(uint8_t row);
 void DrawFontText(const std::string& text, int16_t& x, int16_t y, int16_t spacing, float scale,
                   int16_t mode);
 
+// DrawFontText in mode 0 on a copy of x, for the many callers that do not
+// go on where the text ends.
+inline void DrawTextAt(const std::string& text, int16_t x, int16_t y, float scale,
+                       int16_t spacing = 1) {
+  DrawFontText(text, x, y, spacing, scale, 0);
+}
+
 }  // namespace bke

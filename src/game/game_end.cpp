@@ -3,7 +3,7 @@
 #include "game/flow.h"
 #include "game/hit_test.h"
 #include "game/state.h"
-#include "game/text.h"
+#include "font/font.h"
 #include "mouse/mouse.h"
 #include "platform/screen.h"
 #include "screens/board.h"
@@ -147,9 +147,9 @@ FlowPoint PlayAgainQuestionPoint() {
     FillBox(240, 340, 560, 390, 4);
     DrawBox(240, 340, 560, 390, 14);
     SetDrawColor(15);
-    DrawText("Nog een keer ?", 285, 352, 2);
+    DrawTextAt("Nog een keer ?", 285, 352, 2);
     SetDrawColor(6);
-    DrawText("N", 285, 352, 2);
+    DrawTextAt("N", 285, 352, 2);
   }
   if (demo == 1) MouseShow();
   MouseShow();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/state.h"
+#include "mouse/mouse.h"
 
 namespace bke {
 
@@ -28,11 +29,6 @@ inline void KeyToPoint(const std::string& key, std::initializer_list<KeyPoint> t
     }
   }
   clickX = clickY = 0;
-}
-
-// x1 < x < x2 and y1 < y < y2: the outline itself does not count.
-inline bool Inside(int x, int y, int x1, int y1, int x2, int y2) {
-  return x1 < x && x < x2 && y1 < y && y < y2;
 }
 
 }  // namespace bke

@@ -3,7 +3,7 @@
 #include "game/flow.h"
 #include "game/state.h"
 #include "game/hit_test.h"
-#include "game/text.h"
+#include "font/font.h"
 #include "mouse/mouse.h"
 #include "platform/screen.h"
 #include "screens/sound.h"
@@ -41,17 +41,17 @@ FlowPoint MenuPoint() {
     return FlowPoint::MatchStart;
   }
   SetDrawColor(15);
-  DrawText("MENU", 170, 40, 10);
+  DrawTextAt("MENU", 170, 40, 10);
   SetDrawColor(0);
-  DrawText("SPELEN", 105, 235, 2);
-  DrawText("HELP", 445, 235, 2);
-  DrawText("INFO", 120, 375, 2);
-  DrawText("EINDE", 435, 375, 2);
+  DrawTextAt("SPELEN", 105, 235, 2);
+  DrawTextAt("HELP", 445, 235, 2);
+  DrawTextAt("INFO", 120, 375, 2);
+  DrawTextAt("EINDE", 435, 375, 2);
   SetDrawColor(4);
-  DrawText("S", 105, 235, 2);
-  DrawText("H", 445, 235, 2);
-  DrawText("I", 120, 375, 2);
-  DrawText("E", 435, 375, 2);
+  DrawTextAt("S", 105, 235, 2);
+  DrawTextAt("H", 445, 235, 2);
+  DrawTextAt("I", 120, 375, 2);
+  DrawTextAt("E", 435, 375, 2);
   MouseShow();
   for (;;) {
     keyText = "@";
@@ -76,13 +76,13 @@ FlowPoint GameTypeChoicePoint() {
   DrawBox(120, 150, 520, 270, 14);
   DrawBox(120, 320, 520, 440, 14);
   SetDrawColor(15);
-  DrawText("SOORT SPEL", 185, 50, 3);
+  DrawTextAt("SOORT SPEL", 185, 50, 3);
   SetDrawColor(0);
-  DrawText("SPELER vs SPELER", 184, 194, 2);
-  DrawText("SPELER vs COMPUTER", 167, 364, 2);
+  DrawTextAt("SPELER vs SPELER", 184, 194, 2);
+  DrawTextAt("SPELER vs COMPUTER", 167, 364, 2);
   SetDrawColor(4);
-  DrawText("S", 184, 194, 2);
-  DrawText("C", 337, 364, 2);  // over the eleventh character: 167 + 10 * 17
+  DrawTextAt("S", 184, 194, 2);
+  DrawTextAt("C", 337, 364, 2);  // over the eleventh character: 167 + 10 * 17
   MouseShow();
   for (;;) {
     keyText = "@";

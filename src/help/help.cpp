@@ -13,22 +13,14 @@ namespace bke {
 
 namespace {
 
-// Strict on every side: a click on a button's outline does not count.
-bool Inside(int16_t px, int16_t py, int x1, int y1, int x2, int y2) {
-  return x1 < px && px < x2 && y1 < py && py < y2;
-}
 bool InPrevious(int16_t px, int16_t py) { return Inside(px, py, 10, 430, 90, 450); }
 bool InNext(int16_t px, int16_t py) { return Inside(px, py, 550, 430, 630, 450); }
 bool InMenu(int16_t px, int16_t py) { return Inside(px, py, 270, 430, 370, 450); }
 
-void Text(const std::string& text, int16_t x, int16_t y, int16_t spacing, float scale) {
-  DrawFontText(text, x, y, spacing, scale, 0);
-}
-
 void DrawFrame() {
   FillBox(0, 0, 640, 480, 13);
   SetDrawColor(14);
-  Text("HELP", 266, 50, 1, 3);
+  DrawTextAt("HELP", 266, 50, 3);
   FillBox(10, 430, 90, 450, 3);
   FillBox(550, 430, 630, 450, 3);
   FillBox(270, 430, 370, 450, 3);
@@ -38,11 +30,11 @@ void DrawFrame() {
   // Arrows of a triangle and hyphens drawn 7 pixels apart, so that the
   // hyphens join into one shaft.
   SetDrawColor(0);
-  Text("\x11--------", 12, 432, -1, 1);
-  Text("--------\x10", 566, 432, -1, 1);
-  Text("MENU", 303, 432, 1, 1);
+  DrawTextAt("\x11--------", 12, 432, 1, -1);
+  DrawTextAt("--------\x10", 566, 432, 1, -1);
+  DrawTextAt("MENU", 303, 432, 1);
   SetDrawColor(4);
-  Text("M", 303, 432, 1, 1);
+  DrawTextAt("M", 303, 432, 1);
   DrawLine(0, 109, 640, 109, 15);
   DrawLine(0, 421, 640, 421, 15);
   FillBox(0, 110, 640, 420, 7);

@@ -14,6 +14,12 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx);
 void MouseShow();
 void MouseHide();
 
+// The hit test of every button: x1 < x < x2 and y1 < y < y2, so a click on
+// the outline itself does not count.
+inline bool Inside(int x, int y, int x1, int y1, int x2, int y2) {
+  return x1 < x && x < x2 && y1 < y && y < y2;
+}
+
 // Waits for a key or a click of the left button. A key goes into `keyText`;
 // a click leaves `keyText` alone and puts the pointer position at the
 // release into `clickX`, `clickY`.
