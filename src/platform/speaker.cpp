@@ -9,6 +9,15 @@
 
 namespace bke {
 
+namespace {
+
+// How late a host may wake from the wait for the tone before and still have
+// the next tone follow on seamlessly: well above the jitter of a desktop's
+// sleep, well below any pause the game makes between two sounds.
+constexpr double kLateWake = 0.010;
+
+}  // namespace
+
 void PlayTone(int hz, float duration) {
   if (duration < 0 || duration >= 65535.5f || hz < 37 || hz > 32767) {
     throw PlatformError{"Illegal function call", "PlayTone"};
@@ -26,10 +35,11 @@ void PlayTone(int hz, float duration) {
   const long periods = std::min(n + n / 2, 65535L);
   if (host.Now() < machine.toneEnd) host.WaitUntil(machine.toneEnd, machine);
   if (machine.quitRequested) throw QuitRequest{};
-  // A tone that follows its predecessor within one note period starts where
-  // that one ended, so a run of tones plays back to back without drift.
+  // A tone that follows its predecessor starts where that one ended, so a
+  // run of tones plays back to back without drift, even when the host woke a
+  // little late from the wait; after a longer pause it starts now.
   const double now = host.Now();
-  const double start = now - machine.toneEnd < kNotePeriod ? machine.toneEnd : now;
+  const double start = now - machine.toneEnd < kLateWake ? machine.toneEnd : now;
   const double seconds = periods * kNotePeriod;
   host.StartTone(start, hz, seconds);
   machine.toneEnd = start + seconds;

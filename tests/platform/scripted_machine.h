@@ -15,7 +15,10 @@ namespace bke::testing {
 
 class ScriptedMachine : public ::testing::Test {
  protected:
-  void SetUp() override { ResetMachine(host); }
+  void SetUp() override {
+    host = ScriptedHost{};
+    ResetMachine(host);
+  }
 
   ScriptedHost host;
 };

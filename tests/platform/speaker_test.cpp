@@ -84,6 +84,22 @@ TEST_F(SpeakerTest, ToneAfterASilentSpellStartsWhenItIsPlayed) {
   EXPECT_EQ(host.Now(), 5.0);
 }
 
+TEST_F(SpeakerTest, AToneAfterALateWakeStillFollowsOnButNotAfterAPause) {
+  struct Case {
+    double late;  // how long after the end of the tone before the next is played
+    bool followsOn;
+  };
+  for (const Case& c : {Case{0.004, true}, Case{0.009, true}, Case{0.011, false}}) {
+    SetUp();
+    PlayTone(500, 0.025f);
+    const double end = host.Tones()[0].start + host.Tones()[0].seconds;
+    host.WaitUntil(end + c.late, machine);  // a host that woke late
+    PlayTone(600, 0.025f);
+    ASSERT_EQ(host.Tones().size(), 2u);
+    EXPECT_EQ(host.Tones()[1].start, c.followsOn ? end : end + c.late) << c.late;
+  }
+}
+
 TEST_F(SpeakerTest, DurationZeroSilencesAndTheNextToneNeedNotWait) {
   PlayTone(500, 100);
   host.WaitUntil(1, machine);
