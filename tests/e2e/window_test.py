@@ -7,7 +7,7 @@ for pixel against the scripted host's rendering of the same moment, a key
 that reaches the game, and the three ways out that end with status 0 (the
 game's own Esc, closing the window, SIGTERM).
 
-Usage: window_test.py BKE E2E_RENDER WORK_DIR
+Usage: window_test.py BKE BKE_SCENARIO WORK_DIR
 Exit status 0 when every check passes, 77 when Xvfb, xdotool or ImageMagick's
 import is missing (CTest reports the test skipped), 1 otherwise.
 """
@@ -198,16 +198,21 @@ class Checks:
             print(f"FAILED: {name}" + (f": {detail}" if detail else ""))
 
     def expected_screen(self, name, end, keys=()):
-        """The scripted host's screen when the game idles past `end` seconds
-        with `keys` [(seconds, xdotool key name)] sent."""
-        path = os.path.join(self.work, name + ".png")
-        command = [self.render_binary, path, os.path.dirname(self.bke_binary), str(end)]
-        for at, key in keys:
-            command += [str(at), key]
-        result = subprocess.run(command, cwd=self.work, capture_output=True, timeout=60)
+        """The scripted host's screen at `end` seconds with `keys` [(seconds,
+        key name of a scenario)] sent, rendered by bke-scenario."""
+        lines, now = [], 0.0
+        for at, key in list(keys):
+            lines += [f"wait {at - now}", f"key {key}"]
+            now = at
+        lines += [f"wait {end - now}", f"shot {name}"]
+        scenario = os.path.join(self.work, name + ".scenario")
+        with open(scenario, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        result = subprocess.run([self.render_binary, scenario, self.work], cwd=self.work,
+                                capture_output=True, timeout=60)
         if result.returncode != 0:
-            raise Failure(f"e2e_render failed: {result.stderr.decode().strip()}")
-        return path
+            raise Failure(f"bke-scenario failed: {result.stderr.decode().strip()}")
+        return os.path.join(self.work, name + ".png")
 
     def compare(self, name, bke, expected):
         shot = os.path.join(self.work, name + ".ppm")
@@ -224,7 +229,7 @@ class Checks:
 
     def run(self, display):
         title = self.expected_screen("start", 1.0)
-        menu = self.expected_screen("menu", 3.0, [(1.0, "space")])
+        menu = self.expected_screen("menu", 3.0, [(1.0, "Space")])
 
         # At scale 1: the start screen, a key that reaches the game, then Esc.
         bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1")
