@@ -1,0 +1,269 @@
+#include "host/web/web_host.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <vector>
+
+#include "host/sdl/picture_fit.h"
+#include "host/sdl/pointer_arrow.h"
+#include "host/web/web_keys.h"
+#include "host/web/web_page.h"
+#include "host/web/web_speaker.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+
+namespace bke {
+
+namespace {
+
+constexpr int kWidth = GraphicsScreen::kWidth;
+constexpr int kHeight = GraphicsScreen::kHeight;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// Browsers refuse cursor images above 128 by 128 pixels.
+constexpr int kMaxPointerScale = 128 / kArrowHeight;
+// The page shows a new picture at most once a display frame.
+constexpr double kFramePeriod = 1.0 / 60;
+// WaitUntil spins through this last stretch. A timer can be late by a few
+// milliseconds, and timers that follow each other closely wait at least
+// 4 ms: the waits between the 1.7 ms tones of a sound effect would each end
+// late, and the lateness would add up until the tones no longer follow on.
+constexpr double kSpin = 0.005;
+
+double LocalSecondsSinceMidnight() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm local{};
+  ::localtime_r(&ts.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+}
+
+class WebHost final : public Host {
+ public:
+  WebHost();
+  ~WebHost() override;
+
+  double Now() override { return emscripten_get_now() / 1000.0 - start_; }
+  double TimeOfDayAtStart() override { return timeOfDay_; }
+  void Poll(Machine& m) override;
+  void Idle(Machine& m, double until) override;
+  void WaitUntil(double t, Machine& m) override;
+  void StartTone(double at, int hz, double seconds) override {
+    speaker_.StartTone(Now(), at, hz, seconds);
+  }
+  void Silence(double at) override { speaker_.Silence(at); }
+
+ private:
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
+  static EM_BOOL OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* e, void* self);
+  void Sleep(double until, bool wakeOnInput);
+  // The picture's rectangle and the screen pixel under a point of the viewport.
+  void MeasureScreen();
+  ScreenPoint ScreenPointAt(long clientX, long clientY) const;
+
+  bool Changed(const Machine& m) const;
+  double PresentDueAt(const Machine& m) const;
+  void PresentIfDue(const Machine& m);
+  void Present(const Machine& m);
+  void UpdatePointer(const Machine& m);
+
+  double start_ = 0;
+  double timeOfDay_ = 0;
+  WebSpeaker speaker_;
+
+  PageBox box_;
+  PictureRect picture_;  // within box_
+  uint16_t buttons_ = 0;
+
+  std::array<uint32_t, kWidth * kHeight> rgba_{};
+  bool shownAny_ = false;
+  uint32_t shownVersion_ = 0;
+  std::array<int32_t, 16> shownPalette_{};
+  bool shownTextMode_ = false;
+  double lastPresent_ = -kNever;
+
+  bool pointerShown_ = false;
+  int pointerScale_ = 0;
+};
+
+WebHost::WebHost() {
+  start_ = emscripten_get_now() / 1000.0;
+  timeOfDay_ = LocalSecondsSinceMidnight();
+  MeasureScreen();
+  PageSetPointer(nullptr, 0, 0);  // the driver starts with the pointer hidden
+  const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+  emscripten_set_keydown_callback(document, this, true, &WebHost::OnKey);
+  // Presses count on the screen area only, so that a click on the page's
+  // own button is not also one in the game; moves and releases anywhere.
+  emscripten_set_mousedown_callback("#area", this, true, &WebHost::OnMouse);
+  emscripten_set_mouseup_callback(document, this, true, &WebHost::OnMouse);
+  emscripten_set_mousemove_callback(document, this, true, &WebHost::OnMouse);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::OnResize);
+  // Full screen moves the picture even where the window keeps its size.
+  emscripten_set_fullscreenchange_callback(document, this, true, &WebHost::OnFullscreen);
+}
+
+WebHost::~WebHost() {
+  emscripten_html5_remove_all_event_listeners();
+  speaker_.Silence(Now());
+}
+
+EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+  const KeyMeaning meaning =
+      MeaningOf({e->key, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0});
+  switch (meaning.kind) {
+    case KeyMeaning::Kind::kToggleFullscreen:
+      if (!e->repeat) PageToggleFullscreen();
+      break;
+    case KeyMeaning::Kind::kGame:
+      PushKey(meaning.entry);
+      PageWake();
+      break;
+    case KeyMeaning::Kind::kBrowser:
+      break;
+  }
+  return meaning.preventDefault;
+}
+
+EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  host.MeasureScreen();  // cheap, and never out of date
+  const ScreenPoint p = host.ScreenPointAt(e->clientX, e->clientY);
+  MovePointer(p.x, p.y);
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    // DOM buttons: 0 left, 1 middle, 2 right; the driver's bits: left 0, right 1, middle 2.
+    static constexpr uint16_t kBits[3] = {1, 4, 2};
+    const uint16_t bit = e->button < 3 ? kBits[e->button] : 0;
+    const uint16_t state =
+        type == EMSCRIPTEN_EVENT_MOUSEDOWN ? (host.buttons_ | bit) : (host.buttons_ & ~bit);
+    if (state != host.buttons_) {
+      host.buttons_ = state;
+      ChangeButtons(state);  // one entry per change, so that no click is lost
+    }
+  }
+  PageWake();
+  // A press on the screen would otherwise select text or move the focus.
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+EM_BOOL WebHost::OnResize(int, const EmscriptenUiEvent*, void* self) {
+  static_cast<WebHost*>(self)->MeasureScreen();
+  PageWake();  // the pointer follows the picture's new scale
+  return false;
+}
+
+EM_BOOL WebHost::OnFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* self) {
+  return OnResize(0, nullptr, self);
+}
+
+void WebHost::MeasureScreen() {
+  box_ = PageScreenBox();
+  picture_ = FitPicture(static_cast<int>(std::lround(box_.width)),
+                        static_cast<int>(std::lround(box_.height)));
+}
+
+ScreenPoint WebHost::ScreenPointAt(long clientX, long clientY) const {
+  return WindowToScreen(static_cast<int>(clientX - std::lround(box_.left)),
+                        static_cast<int>(clientY - std::lround(box_.top)), picture_);
+}
+
+void WebHost::Sleep(double until, bool wakeOnInput) {
+  PageSleep((start_ + until) * 1000.0, wakeOnInput);
+}
+
+// The page's input has arrived already: its events are handled while the
+// game sleeps. The picture is shown only just before a sleep, the one time
+// at which the browser can paint it; a picture drawn meanwhile would cost
+// time (a spinning wait has none to spare) and never be seen.
+void WebHost::Poll(Machine& m) { UpdatePointer(m); }
+
+void WebHost::Idle(Machine& m, double until) {
+  UpdatePointer(m);
+  PresentIfDue(m);
+  // Every idle gives the browser a turn, however soon `until` is; input
+  // ends the sleep early.
+  Sleep(std::min(until, PresentDueAt(m)), true);
+  UpdatePointer(m);
+}
+
+void WebHost::WaitUntil(double t, Machine& m) {
+  for (;;) {
+    UpdatePointer(m);
+    if (m.quitRequested || Now() >= t) return;
+    // The browser has its turns while more than the spin remains; a
+    // present due within the spin waits for its end.
+    if (t - Now() > kSpin) PresentIfDue(m);
+    const double wake = std::min(t - kSpin, PresentDueAt(m));
+    if (wake > Now()) {
+      Sleep(wake, false);
+      continue;
+    }
+    // The last stretch on the clock alone.
+    while (Now() < t) {
+    }
+    return;
+  }
+}
+
+bool WebHost::Changed(const Machine& m) const {
+  return !shownAny_ || m.textMode != shownTextMode_ || m.screen.version != shownVersion_ ||
+         m.screen.palette != shownPalette_;
+}
+
+double WebHost::PresentDueAt(const Machine& m) const {
+  return Changed(m) ? lastPresent_ + kFramePeriod : kNever;
+}
+
+void WebHost::PresentIfDue(const Machine& m) {
+  if (!Changed(m)) return;
+  const double now = Now();
+  if (now < lastPresent_ + kFramePeriod) return;  // the next sleep ends in time for it
+  Present(m);
+  lastPresent_ = now;
+}
+
+void WebHost::Present(const Machine& m) {
+  // The colours of this moment's palette; a palette change recolours the
+  // whole picture, as on VGA. The text screen is not shown on the canvas:
+  // the page shows it when the program ends.
+  std::array<uint32_t, 16> colour{};
+  for (size_t i = 0; i < colour.size(); ++i) {
+    const Rgb c = PaletteRgb(m.screen.palette[i]);
+    // RGBA bytes in memory: red first.
+    colour[i] =
+        m.textMode ? 0xFF000000u : 0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r;
+  }
+  for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colour[m.screen.pixels[i] & 15];
+  PageShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), !m.textMode);
+  shownAny_ = true;
+  shownVersion_ = m.screen.version;
+  shownPalette_ = m.screen.palette;
+  shownTextMode_ = m.textMode;
+}
+
+void WebHost::UpdatePointer(const Machine& m) {
+  const bool show = m.mouse.visibility == 0;
+  const int scale = std::min(CursorScale(picture_), kMaxPointerScale);
+  if (show == pointerShown_ && (!show || scale == pointerScale_)) return;
+  if (show) {
+    const std::vector<uint32_t> pixels = ArrowPixels(scale);
+    PageSetPointer(pixels.data(), kArrowWidth * scale, kArrowHeight * scale);
+  } else {
+    PageSetPointer(nullptr, 0, 0);
+  }
+  pointerShown_ = show;
+  pointerScale_ = scale;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> OpenWebHost() { return std::make_unique<WebHost>(); }
+
+}  // namespace bke

@@ -1,0 +1,61 @@
+// The program in a web page: the browser host beneath the game, and the
+// text screen left in the page when the game ends, where a terminal would
+// have kept it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/program.h"
+#include "host/web/web_host.h"
+#include "host/web/web_page.h"
+#include "platform/command_line.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+// Rows 1 to the last row written, as they stand, trailing blanks dropped,
+// each character with its colour: what the desktop writes to its terminal.
+void ShowTextScreen() {
+  const bke::TextScreen& text = bke::machine.text;
+  std::string utf8;
+  std::vector<uint8_t> colours;  // one per UTF-16 unit; code page 437 lies in the BMP
+  for (int row = 1; row <= text.lastRowWritten; ++row) {
+    const auto* cells = &text.cells[(row - 1) * bke::TextScreen::kColumns];
+    int end = bke::TextScreen::kColumns;
+    while (end > 0 && cells[end - 1].ch == ' ') --end;
+    for (int column = 0; column < end; ++column) {
+      utf8 += bke::Cp437ToUtf8(cells[column].ch);
+      colours.push_back(cells[column].colour);
+    }
+    utf8 += '\n';
+    colours.push_back(colours.empty() ? 7 : colours.back());
+  }
+  // The text screen's 16 colours are those of the default palette.
+  uint32_t table[16];
+  for (int i = 0; i < 16; ++i) {
+    const bke::Rgb c = bke::PaletteRgb(bke::kDefaultPalette[i]);
+    table[i] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  }
+  bke::PageShowTextScreen(utf8.c_str(), colours.data(), table);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A page has no terminal: an error report must not wait for a key on
+  // standard input (which the browser would ask for in a dialog).
+  if (!std::freopen("/dev/null", "r", stdin)) std::fclose(stdin);
+  std::unique_ptr<bke::Host> host = bke::OpenWebHost();
+  bke::ResetMachine(*host);
+  // The page hands over ?demo or ?args=... as the arguments. The font file
+  // is embedded in the current directory of the program's file system,
+  // where it is looked for first.
+  bke::SetCommandLine(argc, argv);
+  const int status = bke::RunBke();
+  host.reset();  // the page's keys and mouse go back to the browser
+  if (bke::machine.textMode && bke::machine.text.lastRowWritten > 0) ShowTextScreen();
+  bke::PageEnded(status);
+  return status;
+}

@@ -1,0 +1,51 @@
+// The page around the game: the few calls from the web host into the
+// page's script (web/index.html) and the DOM. Each is a thin JavaScript
+// function, kept here so that the rest of the host is plain C++.
+#pragma once
+
+#include <cstdint>
+
+namespace bke {
+
+// Shows a 640 by 480 picture of 8-bit RGBA pixels on the canvas. The first
+// picture, and the first of the graphics screen, are marked in the page's
+// performance timeline ("bke-first-frame", "bke-first-picture"), the
+// figures of the start-up time.
+void PageShowPicture(const uint8_t* rgba, bool graphics);
+
+// The canvas's box in CSS pixels of the viewport (the picture lies in it,
+// letterboxed, as CSS object-fit: contain places it).
+struct PageBox {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+PageBox PageScreenBox();
+
+// The pointer over the screen: `argb` is a w by h picture of 32-bit ARGB
+// pixels with its hot spot at the top left; null hides the pointer.
+void PageSetPointer(const uint32_t* argb, int w, int h);
+
+void PageToggleFullscreen();
+
+// Yields to the browser until performance.now() reaches `untilMs` (or a
+// little later: timers are late by a millisecond or so, and clamped to 4 ms
+// when they follow each other closely). With `wakeOnInput` the page's
+// input ends the sleep early, through PageWake.
+void PageSleep(double untilMs, bool wakeOnInput);
+void PageWake();
+
+// The sound device of the page: its clock in seconds, or a negative value
+// while the browser has not yet let it start (it starts at the first click
+// or key); a square tone of `hz` from audio time `at` for `seconds`
+// (replacing what was scheduled from `at` on); silence from `at`.
+double PageAudioTime();
+void PageTone(double at, double hz, double seconds);
+void PageSilence(double at);
+
+// Replaces the picture with the text screen: `text` in UTF-8, rows ended by
+// line feeds, with one colour index per UTF-16 unit of it in `colours`
+// (line feeds included) and the 16 colours as 0xRRGGBB in `table`.
+void PageShowTextScreen(const char* text, const uint8_t* colours, const uint32_t* table);
+// The program has ended with `status`; the page shows any error report.
+void PageEnded(int status);
+
+}  // namespace bke
