@@ -81,6 +81,34 @@ int UnicodeToCp437(char32_t ch) {
   return -1;
 }
 
+long NextUtf8(std::string_view utf8, size_t& i) {
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  // The length from the lead byte, and the smallest character of that length.
+  const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                   : (lead & 0xF8) == 0xF0    ? 4 : 0;
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  if (length == 0 || i + length > utf8.size()) {
+    ++i;
+    return -1;
+  }
+  char32_t ch = lead & kLeadBits[length];
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  if (ch < kLeast[length]) {
+    ++i;
+    return -1;
+  }
+  i += length;
+  return static_cast<long>(ch);
+}
+
 void SetTextScreen() {
   machine.textMode = true;
   machine.text = TextScreen{};

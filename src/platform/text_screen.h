@@ -1,7 +1,9 @@
 // The 80 by 25 colour text screen of the closing screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace bke {
 
@@ -21,5 +23,10 @@ std::string TextScreenDump(bool ansi);
 std::string Cp437ToUtf8(unsigned char code);
 // The code page 437 code of a Unicode character, or -1 when it has none.
 int UnicodeToCp437(char32_t ch);
+
+// The Unicode character that starts at utf8[i], moving i past it; -1, with
+// i moved past one byte, where no valid character in its shortest form
+// starts. `i` must lie inside `utf8`.
+long NextUtf8(std::string_view utf8, size_t& i);
 
 }  // namespace bke

@@ -152,5 +152,28 @@ TEST(UnicodeToCp437Test, IsTheInverseForEveryPrintableCode) {
   EXPECT_EQ(UnicodeToCp437(U'\t'), -1);
 }
 
+TEST(NextUtf8Test, DecodesOneCharacterAndStepsOverWhatIsNone) {
+  struct Case {
+    std::string utf8;
+    long ch;      // -1: no character
+    size_t next;  // where i stands afterwards
+  };
+  const Case cases[] = {
+      {"A", 65, 1},
+      {"\xC3\xA9", 0xE9, 2},                // e with acute
+      {"\xE2\x82\xAC", 0x20AC, 3},          // euro sign
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},    // beyond the first plane
+      {"\xC0\x80", -1, 1},                  // overlong
+      {"\xE2\x82", -1, 1},                  // cut short
+      {"\x80", -1, 1},                       // a continuation byte alone
+      {"\xC3" "A", -1, 1},                   // a lead without its continuation
+  };
+  for (const Case& c : cases) {
+    size_t i = 0;
+    EXPECT_EQ(NextUtf8(c.utf8, i), c.ch) << c.utf8;
+    EXPECT_EQ(i, c.next) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace bke::testing

@@ -93,41 +93,9 @@ HostKey HostKeyOf(SDL_Keycode key, uint16_t modifiers) {
 
 std::vector<std::string> TextToKeys(std::string_view utf8) {
   std::vector<std::string> keys;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 0;
-    char32_t ch = 0;
-    if (lead < 0x80) {
-      length = 1;
-      ch = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      ch = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      ch = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      ch = lead & 0x07;
-    } else {
-      ++i;  // a stray continuation byte or an invalid lead
-      continue;
-    }
-    bool valid = i + length <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    // An overlong form is not a character either.
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!valid || ch < kLeast[length]) {
-      ++i;
-      continue;
-    }
-    i += length;
-    const int code = UnicodeToCp437(ch);
+  for (size_t i = 0; i < utf8.size();) {
+    const long ch = NextUtf8(utf8, i);
+    const int code = ch < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(ch));
     if (code > 0) keys.emplace_back(1, static_cast<char>(code));
   }
   return keys;

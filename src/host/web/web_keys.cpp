@@ -14,31 +14,9 @@ std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; 
 // The one Unicode character of `utf8`, or -1 when it holds none or more.
 long SingleCharacter(std::string_view utf8) {
   if (utf8.empty()) return -1;
-  const auto lead = static_cast<unsigned char>(utf8[0]);
-  size_t length = 0;
-  char32_t ch = 0;
-  if (lead < 0x80) {
-    length = 1;
-    ch = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    ch = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    ch = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    ch = lead & 0x07;
-  } else {
-    return -1;
-  }
-  if (utf8.size() != length) return -1;
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(utf8[k]);
-    if ((next & 0xC0) != 0x80) return -1;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  return static_cast<long>(ch);
+  size_t i = 0;
+  const long ch = NextUtf8(utf8, i);
+  return i == utf8.size() ? ch : -1;
 }
 
 // Named keys without a character, as the PC's keyboard buffer gets them.
