@@ -1,5 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
+#include "host/present_pacing.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -38,7 +40,6 @@ constexpr double kMaxSleep = 0.010;
 constexpr double kMaxIdle = kClockTick;
 // WaitUntil spins through this last stretch: a sleep can overshoot.
 constexpr double kSpin = 0.001;
-constexpr double kNever = std::numeric_limits<double>::infinity();
 
 double LocalSecondsSinceMidnight() {
   timespec ts{};
@@ -105,10 +106,8 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
   void SavePicture(const Machine& m);
 
-  bool Changed(const Machine& m) const;
   // When a present is due: never when nothing changed, otherwise one
   // display frame after the last present.
-  double PresentDueAt(const Machine& m) const;
   void PresentIfDue(Machine& m);
   void Present(const Machine& m);
   void UpdatePointer(const Machine& m);
@@ -129,13 +128,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlSpeaker> speaker_;
 
   // What the window shows now.
-  bool shownAny_ = false;
-  bool redraw_ = true;  // exposed or resized: show again even if unchanged
-  uint32_t shownVersion_ = 0;
-  std::array<int32_t, 16> shownPalette_{};
-  bool shownTextMode_ = false;
-  double lastPresent_ = -kNever;
-  double framePeriod_ = 1.0 / 60;
+  PresentPacing pacing_;
 
   uint16_t buttons_ = 0;
 };
@@ -197,7 +190,7 @@ bool SdlHost::Open() {
   SDL_SetWindowMinimumSize(window_, kWidth / 4, kHeight / 4);
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-    framePeriod_ = 1.0 / mode.refresh_rate;
+    pacing_.SetFramePeriod(1.0 / mode.refresh_rate);
   }
   SDL_StartTextInput();
   int w = 0, h = 0;
@@ -237,7 +230,7 @@ void SdlHost::Idle(Machine& m, double until) {
   PresentIfDue(m);
   if (m.quitRequested) return;
   const double now = Now();
-  const double wake = std::min({until, now + kMaxIdle, PresentDueAt(m)});
+  const double wake = std::min({until, now + kMaxIdle, pacing_.DueAt(m)});
   if (wake > now) {
     WaitForEvent(m, wake - now);
   } else {
@@ -256,7 +249,7 @@ void SdlHost::WaitUntil(double t, Machine& m) {
     if (now >= t) return;
     // Sleep in whole milliseconds, rounded down, while more than the spin
     // remains; a present due sooner than that waits up to a millisecond.
-    const double presentIn = std::max(PresentDueAt(m) - now, 0.001);
+    const double presentIn = std::max(pacing_.DueAt(m) - now, 0.001);
     const double sleep = std::min({t - now - kSpin, kMaxSleep, presentIn});
     if (sleep >= 0.001) {
       SDL_WaitEventTimeout(nullptr, static_cast<int>(sleep * 1000.0));
@@ -305,11 +298,11 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
           int w = 0, h = 0;
           SDL_GetWindowSize(window_, &w, &h);
           MakeCursor(CursorScale(FitPicture(w, h)));
-          redraw_ = true;
+          pacing_.ShowAgain();
           break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
-          redraw_ = true;
+          pacing_.ShowAgain();
           break;
         default:
           break;
@@ -380,7 +373,7 @@ void SdlHost::SetButton(int button, bool down, int wx, int wy) {
 void SdlHost::ToggleFullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  redraw_ = true;
+  pacing_.ShowAgain();
 }
 
 void SdlHost::SavePicture(const Machine& m) {
@@ -392,21 +385,12 @@ void SdlHost::SavePicture(const Machine& m) {
   }
 }
 
-bool SdlHost::Changed(const Machine& m) const {
-  return redraw_ || !shownAny_ || m.textMode != shownTextMode_ ||
-         m.screen.version != shownVersion_ || m.screen.palette != shownPalette_;
-}
-
-double SdlHost::PresentDueAt(const Machine& m) const {
-  return Changed(m) ? lastPresent_ + framePeriod_ : kNever;
-}
-
 void SdlHost::PresentIfDue(Machine& m) {
-  if (!Changed(m)) return;
+  // When not yet due, the next Idle or WaitUntil wakes for it.
   const double now = Now();
-  if (now < lastPresent_ + framePeriod_) return;  // the next Idle or WaitUntil wakes for it
+  if (!pacing_.Due(m, now)) return;
   Present(m);
-  lastPresent_ = now;
+  pacing_.Shown(m, now);
 }
 
 void SdlHost::Present(const Machine& m) {
@@ -438,18 +422,13 @@ void SdlHost::Present(const Machine& m) {
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
 
-  if (traceFirstFrame_ && !shownAny_) {
+  if (traceFirstFrame_ && !pacing_.ShownAny()) {
     // For the start-up benchmark: the same clock as a caller's monotonic one.
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     std::fprintf(stderr, "bke: first frame at %lld.%09ld\n", static_cast<long long>(ts.tv_sec),
                  ts.tv_nsec);
   }
-  shownAny_ = true;
-  redraw_ = false;
-  shownVersion_ = m.screen.version;
-  shownPalette_ = m.screen.palette;
-  shownTextMode_ = m.textMode;
 }
 
 void SdlHost::UpdatePointer(const Machine& m) {

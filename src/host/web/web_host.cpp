@@ -1,5 +1,7 @@
 #include "host/web/web_host.h"
 
+#include "host/present_pacing.h"
+
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -24,11 +26,8 @@ namespace {
 
 constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
-constexpr double kNever = std::numeric_limits<double>::infinity();
 // Browsers refuse cursor images above 128 by 128 pixels.
 constexpr int kMaxPointerScale = 128 / kArrowHeight;
-// The page shows a new picture at most once a display frame.
-constexpr double kFramePeriod = 1.0 / 60;
 // WaitUntil spins through this last stretch. A timer can be late by a few
 // milliseconds, and timers that follow each other closely wait at least
 // 4 ms: the waits between the 1.7 ms tones of a sound effect would each end
@@ -68,8 +67,6 @@ class WebHost final : public Host {
   void MeasureScreen();
   ScreenPoint ScreenPointAt(long clientX, long clientY) const;
 
-  bool Changed(const Machine& m) const;
-  double PresentDueAt(const Machine& m) const;
   void PresentIfDue(const Machine& m);
   void Present(const Machine& m);
   void UpdatePointer(const Machine& m);
@@ -83,11 +80,7 @@ class WebHost final : public Host {
   uint16_t buttons_ = 0;
 
   std::array<uint32_t, kWidth * kHeight> rgba_{};
-  bool shownAny_ = false;
-  uint32_t shownVersion_ = 0;
-  std::array<int32_t, 16> shownPalette_{};
-  bool shownTextMode_ = false;
-  double lastPresent_ = -kNever;
+  PresentPacing pacing_;
 
   bool pointerShown_ = false;
   int pointerScale_ = 0;
@@ -189,7 +182,7 @@ void WebHost::Idle(Machine& m, double until) {
   PresentIfDue(m);
   // Every idle gives the browser a turn, however soon `until` is; input
   // ends the sleep early.
-  Sleep(std::min(until, PresentDueAt(m)), true);
+  Sleep(std::min(until, pacing_.DueAt(m)), true);
   UpdatePointer(m);
 }
 
@@ -200,7 +193,7 @@ void WebHost::WaitUntil(double t, Machine& m) {
     // The browser has its turns while more than the spin remains; a
     // present due within the spin waits for its end.
     if (t - Now() > kSpin) PresentIfDue(m);
-    const double wake = std::min(t - kSpin, PresentDueAt(m));
+    const double wake = std::min(t - kSpin, pacing_.DueAt(m));
     if (wake > Now()) {
       Sleep(wake, false);
       continue;
@@ -212,21 +205,12 @@ void WebHost::WaitUntil(double t, Machine& m) {
   }
 }
 
-bool WebHost::Changed(const Machine& m) const {
-  return !shownAny_ || m.textMode != shownTextMode_ || m.screen.version != shownVersion_ ||
-         m.screen.palette != shownPalette_;
-}
-
-double WebHost::PresentDueAt(const Machine& m) const {
-  return Changed(m) ? lastPresent_ + kFramePeriod : kNever;
-}
-
 void WebHost::PresentIfDue(const Machine& m) {
-  if (!Changed(m)) return;
+  // When not yet due, the next sleep ends in time for it.
   const double now = Now();
-  if (now < lastPresent_ + kFramePeriod) return;  // the next sleep ends in time for it
+  if (!pacing_.Due(m, now)) return;
   Present(m);
-  lastPresent_ = now;
+  pacing_.Shown(m, now);
 }
 
 void WebHost::Present(const Machine& m) {
@@ -242,10 +226,6 @@ void WebHost::Present(const Machine& m) {
   }
   for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colour[m.screen.pixels[i] & 15];
   PageShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), !m.textMode);
-  shownAny_ = true;
-  shownVersion_ = m.screen.version;
-  shownPalette_ = m.screen.palette;
-  shownTextMode_ = m.textMode;
 }
 
 void WebHost::UpdatePointer(const Machine& m) {
