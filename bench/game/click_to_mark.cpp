@@ -20,7 +20,7 @@ namespace bke {
 namespace {
 
 constexpr int kCells[] = {1, 4, 2, 5, 6, 3, 7, 9};  // no line is completed before the last
-constexpr double kFirstClick = 9.0;   // the coin toss and its wait are over by then
+constexpr double kFirstClick = 9.0;                 // the coin toss and its wait are over by then
 constexpr double kBetweenClicks = 1.0;
 
 int CellX(int cell) { return 119 * ((cell - 1) % 3 + 1) + 163; }
@@ -34,26 +34,23 @@ class TimingHost : public Host {
 
   double Now() override { return host_->Now(); }
   double TimeOfDayAtStart() override { return host_->TimeOfDayAtStart(); }
-  void Poll(Machine& m) override {
-    Step();
-    host_->Poll(m);
-  }
-  void Idle(Machine& m, double until) override {
-    Step();
+  void Idle(double until, Machine& m) override {
+    Step(m);
     // Input played in here is no window event that would end the wait, so
-    // the host only polls while some is pending, as a real click wakes it.
+    // while some is pending the host only looks at its events and presents
+    // (a wait until now), as a real click wakes it.
     if (m.keys.empty() && m.mouse.changes.empty()) {
-      host_->Idle(m, until);
+      host_->Idle(until, m);
     } else {
-      host_->Poll(m);
+      host_->WaitUntil(host_->Now(), m);
     }
   }
   void WaitUntil(double t, Machine& m) override {
-    Step();
+    Step(m);
     host_->WaitUntil(t, m);
   }
   void StartTone(double at, int hz, double seconds) override {
-    Step();
+    Step(machine);  // the one call that is given no Machine
     host_->StartTone(at, hz, seconds);
   }
   void Silence(double at) override { host_->Silence(at); }
@@ -61,24 +58,24 @@ class TimingHost : public Host {
   std::vector<double> delays;
 
  private:
-  void Step() {
+  void Step(Machine& m) {
     const double now = host_->Now();
-    if (waiting_ && machine.screen.pixels[CellY(kCells[next_ - 1]) * 640 +
-                                          CellX(kCells[next_ - 1])] == 0) {
+    if (waiting_ &&
+        m.screen.pixels[CellY(kCells[next_ - 1]) * 640 + CellX(kCells[next_ - 1])] == 0) {
       delays.push_back(now - clickedAt_);
       waiting_ = false;
     }
-    if (keys_ < 3 && now > 0.3 + keys_ * 0.5) PushKey(std::string(1, " ss"[keys_++]));
+    if (keys_ < 3 && now > 0.3 + keys_ * 0.5) m.PushKey(std::string(1, " ss"[keys_++]));
     const double due = kFirstClick + next_ * kBetweenClicks;
     if (!waiting_ && next_ < std::size(kCells) && now > due) {
-      MovePointer(CellX(kCells[next_]), CellY(kCells[next_]));
-      ChangeButtons(1);
-      ChangeButtons(0);
+      m.MovePointer(CellX(kCells[next_]), CellY(kCells[next_]));
+      m.ChangeButtons(1);
+      m.ChangeButtons(0);
       clickedAt_ = now;
       waiting_ = true;
       ++next_;
     }
-    if (!waiting_ && next_ == std::size(kCells) && now > due) machine.quitRequested = true;
+    if (!waiting_ && next_ == std::size(kCells) && now > due) m.RequestQuit();
   }
 
   std::unique_ptr<Host> host_;

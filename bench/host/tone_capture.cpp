@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "host/common/speaker_pitch.h"
 #include "host/sdl/sdl_host.h"
-#include "host/sdl/square_synth.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 

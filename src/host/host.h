@@ -1,6 +1,8 @@
 // The one seam between the emulated PC and the real machine beneath it.
-// A host supplies time, delivers input into the Machine, presents its screen
-// and sounds its speaker. The game never knows which host runs it.
+// A host supplies time, delivers input into the Machine it is given (through
+// Machine::PushKey, MovePointer, ChangeButtons and RequestQuit), presents
+// that Machine's screen and sounds its speaker. The game never knows which
+// host runs it.
 #pragma once
 
 namespace bke {
@@ -14,13 +16,12 @@ class Host {
   virtual double Now() = 0;
   // Local seconds since midnight at the moment the program started.
   virtual double TimeOfDayAtStart() = 0;
-  // Delivers pending input into the machine and presents the screen when it
-  // has changed. Never blocks.
-  virtual void Poll(Machine&) = 0;
   // Waits until input arrives or until time `until`, whichever comes first,
-  // then polls. This is how an idle polling loop gives the core back.
-  virtual void Idle(Machine&, double until) = 0;
-  // Sleeps (or jumps) to time t, polling meanwhile.
+  // delivering input and presenting the screen when it has changed. This is
+  // how an idle polling loop gives the core back.
+  virtual void Idle(double until, Machine&) = 0;
+  // Sleeps (or jumps) to time t, delivering input and presenting meanwhile;
+  // it may return early once a quit is requested.
   virtual void WaitUntil(double t, Machine&) = 0;
   // Schedules a speaker tone: the timer divisor 1193180 div hz, from time
   // `at` for `seconds`.

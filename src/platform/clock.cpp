@@ -32,7 +32,7 @@ void Idle() {
     const double sum = timeOfDay + nextTick;
     nextTick += std::nextafter(sum, HUGE_VAL) - sum;
   }
-  host.Idle(machine, nextTick);
+  host.Idle(nextTick, machine);
   if (machine.quitRequested) throw QuitRequest{};
 }
 

@@ -1,12 +1,12 @@
 // The emulated PC: the devices the game drives, as one module-wide object.
-// Hosts fill its input devices and present its screen; the platform and
+// Hosts reach it only through the Machine their calls are given: they deliver
+// input with its member functions and present its screen; the platform and
 // mouse operations work on it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 
 namespace bke {
@@ -76,25 +76,27 @@ struct Machine {
   double toneEnd = 0;  // host time at which the last tone started ends
 
   uint32_t seed = 327680;  // 24 bits; 050000 hexadecimal at program start
-  std::function<float()> randomSource;
 
   std::string commandLine;  // the program's arguments joined by single blanks
   std::string programDir;   // where the executable lies, for finding data files
   std::string dataDir;      // the installed data directory
 
-  bool quitRequested = false;  // set by a host: window closed, SIGINT or SIGTERM
+  bool quitRequested = false;  // window closed, SIGINT or SIGTERM
+
+  // Input from the real machine, delivered by a host.
+  // A key typed by the user, dropped when the buffer is full.
+  void PushKey(const std::string& key);
+  // The pointer moved (clamped to the screen).
+  void MovePointer(int x, int y);
+  // The buttons changed to `state`; each change is kept for the driver.
+  void ChangeButtons(uint16_t state);
+  // The user asked to end the game: the next wait unwinds to the closing screen.
+  void RequestQuit() { quitRequested = true; }
 };
 
 extern Machine machine;
 
 // Puts every device back to its state at program start, driven by `host`.
 void ResetMachine(Host& host);
-
-// For hosts: a key typed by the user, dropped when the buffer is full.
-void PushKey(const std::string& key);
-// For hosts: the pointer moved (clamped to the screen).
-void MovePointer(int x, int y);
-// For hosts: the buttons changed to `state`.
-void ChangeButtons(uint16_t state);
 
 }  // namespace bke

@@ -2,10 +2,19 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "platform/machine.h"
+#include "platform/random_test_seam.h"
 
 namespace bke {
+
+namespace {
+
+// Set by tests only, through random_test_seam.h.
+std::function<float()> testSource;
+
+}  // namespace
 
 void SeedRandom(double value) {
   uint64_t bits;
@@ -16,11 +25,11 @@ void SeedRandom(double value) {
 }
 
 float NextRandom() {
-  if (machine.randomSource) return machine.randomSource();
+  if (testSource) return testSource();
   machine.seed = static_cast<uint32_t>((uint64_t{machine.seed} * 16598013 + 12820163) & 0xFFFFFF);
   return static_cast<float>(machine.seed) / 16777216.0f;
 }
 
-void SetRandomSource(std::function<float()> source) { machine.randomSource = std::move(source); }
+void SetRandomSource(std::function<float()> source) { testSource = std::move(source); }
 
 }  // namespace bke

@@ -1,8 +1,6 @@
 // The game's random numbers: a 24-bit linear congruential generator.
 #pragma once
 
-#include <functional>
-
 namespace bke {
 
 // Sets bits 8 to 23 of the seed from the upper two 16-bit words of the
@@ -11,9 +9,5 @@ void SeedRandom(double value);
 
 // Advances the seed and returns seed / 2^24, in [0, 1).
 float NextRandom();
-
-// Replaces the generator by another source of numbers while set (tests give
-// scripted sequences this way); an empty function brings the generator back.
-void SetRandomSource(std::function<float()> source);
 
 }  // namespace bke

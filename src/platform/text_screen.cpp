@@ -131,14 +131,21 @@ void PrintText(const std::string& text) {
   t.lastRowWritten = std::max(t.lastRowWritten, t.row - 1);
 }
 
-std::string TextScreenDump(bool ansi) {
-  std::string out;
-  int current = -1;
+std::vector<std::span<const TextScreen::Cell>> TextScreenRows() {
+  std::vector<std::span<const TextScreen::Cell>> rows;
   for (int row = 1; row <= machine.text.lastRowWritten; ++row) {
     int end = TextScreen::kColumns;
     while (end > 0 && At(row, end).ch == ' ') --end;
-    for (int column = 1; column <= end; ++column) {
-      const auto& cell = At(row, column);
+    rows.emplace_back(&At(row, 1), static_cast<size_t>(end));
+  }
+  return rows;
+}
+
+std::string TextScreenDump(bool ansi) {
+  std::string out;
+  int current = -1;
+  for (const auto row : TextScreenRows()) {
+    for (const TextScreen::Cell& cell : row) {
       if (ansi && cell.ch != ' ' && cell.colour != current) {
         current = cell.colour;
         out += "\x1b[" + std::to_string(kAnsi[current]) + "m";

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
 
 namespace bke {
 
@@ -14,9 +18,14 @@ void LocateText(int row, int column);
 // puts the cursor at column 1 of the next row.
 void PrintText(const std::string& text);
 
-// Rows 1 to the last row written, as they stand: leading blanks kept,
-// trailing blanks dropped, code page 437 as UTF-8; with `ansi` each run of
-// colour is preceded by its ANSI colour and the colours are reset at the end.
+// The text screen as it outlives the program: rows 1 to the last row
+// written, as they stand, each with its trailing blanks dropped (leading
+// blanks kept, so every text keeps its column).
+std::vector<std::span<const TextScreen::Cell>> TextScreenRows();
+
+// Those rows in code page 437 as UTF-8, each ended by a line feed; with
+// `ansi` each run of colour is preceded by its ANSI colour and the colours
+// are reset at the end.
 std::string TextScreenDump(bool ansi);
 
 // The Unicode character of a code page 437 code, as UTF-8.

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/random_test_seam.h"
 
 namespace bke::test {
 

@@ -12,7 +12,7 @@
 #include "game/state.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
-#include "platform/random.h"
+#include "platform/random_test_seam.h"
 
 namespace bke {
 

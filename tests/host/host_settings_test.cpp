@@ -1,4 +1,4 @@
-#include "host/sdl/host_settings.h"
+#include "host/common/host_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/sdl/picture_fit.h"
+#include "host/common/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
-#include "host/sdl/square_synth.h"
+#include "host/common/square_synth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "host/common/speaker_pitch.h"
 
 namespace bke {
 namespace {

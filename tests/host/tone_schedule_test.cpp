@@ -1,4 +1,4 @@
-#include "host/sdl/tone_schedule.h"
+#include "host/common/tone_schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -179,8 +179,8 @@ TEST_F(InputWaitTest, ReadMouseOrKeyAfterAKeyClicksWhenTheLeftButtonIsStillDown)
 }
 
 TEST_F(InputWaitTest, ReadMouseOrKeyClicksOnTheReleaseOfALeftButtonDownAtTheStart) {
-  MovePointer(70, 80);
-  ChangeButtons(1);
+  machine.MovePointer(70, 80);
+  machine.ChangeButtons(1);
   int16_t ax = 5, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);  // the driver has handed the press out already
   ASSERT_EQ(ax, 1);
@@ -196,8 +196,8 @@ TEST_F(InputWaitTest, ReadMouseOrKeyClicksOnTheReleaseOfALeftButtonDownAtTheStar
 }
 
 TEST_F(InputWaitTest, ReadMouseOrKeyTakesAKeyTypedBeforeAtOnce) {
-  PushKey("1");
-  PushKey("2");
+  machine.PushKey("1");
+  machine.PushKey("2");
   int16_t x = kUntouched, y = kUntouched;
   std::string key = kMarker;
   ReadMouseOrKey(x, y, key);
@@ -291,8 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputWaitTest, WaitInputUsesUpTheFirstOfTwoKeysTypedBeforeAndLeavesTheSecond) {
-  PushKey("a");
-  PushKey("b");
+  machine.PushKey("a");
+  machine.PushKey("b");
   WaitInput(5);
   EXPECT_EQ(host.Now(), 0.0);
   EXPECT_EQ(PollKey(), "b");

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VisibilityTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MouseDriverTest, FunctionThreeGivesThePositionAndTheButtons) {
-  MovePointer(123, 456);
+  machine.MovePointer(123, 456);
   const Registers r = Call(3);
   EXPECT_EQ(r.cx, 123);
   EXPECT_EQ(r.dx, 456);
@@ -56,43 +56,43 @@ TEST_F(MouseDriverTest, FunctionThreeGivesThePositionAndTheButtons) {
 }
 
 TEST_F(MouseDriverTest, PointerStaysOnTheScreen) {
-  MovePointer(-5, 1000);
+  machine.MovePointer(-5, 1000);
   EXPECT_EQ(Call(3).cx, 0);
   EXPECT_EQ(Call(3).dx, 479);
-  MovePointer(640, -1);
+  machine.MovePointer(640, -1);
   EXPECT_EQ(Call(3).cx, 639);
   EXPECT_EQ(Call(3).dx, 0);
 }
 
 TEST_F(MouseDriverTest, FunctionFiveHandsOutTheButtonChangesOnePerCall) {
   // A press and a release that came in between two polls are both seen.
-  ChangeButtons(1);
-  ChangeButtons(0);
-  ChangeButtons(2);
-  ChangeButtons(3);
+  machine.ChangeButtons(1);
+  machine.ChangeButtons(0);
+  machine.ChangeButtons(2);
+  machine.ChangeButtons(3);
   std::vector<int> states;
   for (int i = 0; i < 6; ++i) states.push_back(Call(5).ax);
   EXPECT_EQ(states, (std::vector<int>{1, 0, 2, 3, 3, 3}));
   EXPECT_EQ(Call(3).bx, 3);  // function 3 sees the state handed out, and takes nothing
-  ChangeButtons(0);
+  machine.ChangeButtons(0);
   EXPECT_EQ(Call(3).bx, 3);
   EXPECT_EQ(Call(5).ax, 0);
 }
 
 TEST_F(MouseDriverTest, FunctionFiveCountsLeftPressesSinceItWasLastAsked) {
-  MovePointer(10, 20);
-  ChangeButtons(1);
-  ChangeButtons(0);
+  machine.MovePointer(10, 20);
+  machine.ChangeButtons(1);
+  machine.ChangeButtons(0);
   Registers r = Call(5);
   EXPECT_EQ(r.bx, 1);
   EXPECT_EQ(r.cx, 10);
   EXPECT_EQ(r.dx, 20);
   r = Call(5);
   EXPECT_EQ(r.ax, 0);
-  EXPECT_EQ(r.bx, 0);  // counted once, then cleared
-  ChangeButtons(2);    // the right button is no left press
+  EXPECT_EQ(r.bx, 0);        // counted once, then cleared
+  machine.ChangeButtons(2);  // the right button is no left press
   EXPECT_EQ(Call(5).bx, 0);
-  ChangeButtons(3);  // left added to right
+  machine.ChangeButtons(3);  // left added to right
   EXPECT_EQ(Call(5).bx, 1);
 }
 

@@ -13,9 +13,9 @@ namespace {
 using KeyboardTest = ScriptedMachine;
 
 TEST_F(KeyboardTest, PollKeyHandsOutKeysOldestFirstAndUsesThemUp) {
-  PushKey("a");
-  PushKey(std::string("\0K", 2));
-  PushKey("\x1b");
+  machine.PushKey("a");
+  machine.PushKey(std::string("\0K", 2));
+  machine.PushKey("\x1b");
   EXPECT_EQ(PollKey(), "a");
   EXPECT_EQ(PollKey(), std::string("\0K", 2));
   EXPECT_EQ(PollKey(), "\x1b");
@@ -24,12 +24,12 @@ TEST_F(KeyboardTest, PollKeyHandsOutKeysOldestFirstAndUsesThemUp) {
 
 TEST_F(KeyboardTest, BufferHoldsFifteenKeysAndDropsTheSixteenth) {
   const std::string typed = "abcdefghijklmnopq";  // 17 keys
-  for (char c : typed) PushKey(std::string(1, c));
+  for (char c : typed) machine.PushKey(std::string(1, c));
   std::string read;
   for (std::string k = PollKey(); !k.empty(); k = PollKey()) read += k;
   EXPECT_EQ(read, typed.substr(0, 15));
   // Once there is room again, keys are taken.
-  PushKey("z");
+  machine.PushKey("z");
   EXPECT_EQ(PollKey(), "z");
 }
 

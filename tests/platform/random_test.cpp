@@ -1,4 +1,5 @@
 #include "platform/random.h"
+#include "platform/random_test_seam.h"
 
 #include <gtest/gtest.h>
 

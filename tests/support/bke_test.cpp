@@ -10,8 +10,8 @@
 
 #include "font/font.h"
 #include "game/state.h"
+#include "host/common/screen_png.h"
 #include "platform/clock.h"
-#include "platform/png.h"
 #include "platform/screen.h"
 
 namespace bke {

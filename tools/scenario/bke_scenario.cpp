@@ -27,9 +27,9 @@
 
 #include "game/program.h"
 #include "game/state.h"
+#include "host/common/screen_png.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 #include "platform/text_screen.h"
 
 namespace {

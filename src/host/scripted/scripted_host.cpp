@@ -6,48 +6,24 @@
 
 namespace bke {
 
-void ScriptedHost::Add(Event e) {
+void ScriptedHost::Add(double at, InputEvent input, std::function<void()> probe) {
   // Keep the events sorted by time, a new one after those of the same time.
-  auto pos = std::upper_bound(events_.begin(), events_.end(), e.at,
+  auto pos = std::upper_bound(events_.begin(), events_.end(), at,
                               [](double t, const Event& ev) { return t < ev.at; });
-  events_.insert(pos, std::move(e));
+  events_.insert(pos, Event{at, std::move(input), std::move(probe)});
 }
 
-ScriptedHost::Event ScriptedHost::At(double at, Kind kind) {
-  Event e;
-  e.at = at;
-  e.kind = kind;
-  return e;
-}
-
-void ScriptedHost::Key(double at, const std::string& key) {
-  Event e = At(at, Kind::kKey);
-  e.key = key;
-  Add(std::move(e));
-}
+void ScriptedHost::Key(double at, const std::string& key) { Add(at, InputEvent::Key(key)); }
 
 void ScriptedHost::Type(double at, const std::string& characters) {
   for (char c : characters) Key(at, std::string(1, c));
 }
 
-void ScriptedHost::Move(double at, int x, int y) {
-  Event e = At(at, Kind::kMove);
-  e.x = x;
-  e.y = y;
-  Add(std::move(e));
-}
+void ScriptedHost::Move(double at, int x, int y) { Add(at, InputEvent::Move(x, y)); }
 
-void ScriptedHost::Buttons(double at, uint16_t state) {
-  Event e = At(at, Kind::kButtons);
-  e.buttons = state;
-  Add(std::move(e));
-}
+void ScriptedHost::Buttons(double at, uint16_t state) { Add(at, InputEvent::Buttons(state)); }
 
-void ScriptedHost::Call(double at, std::function<void()> probe) {
-  Event e = At(at, Kind::kCall);
-  e.probe = std::move(probe);
-  Add(std::move(e));
-}
+void ScriptedHost::Call(double at, std::function<void()> probe) { Add(at, {}, std::move(probe)); }
 
 void ScriptedHost::Click(double at, int x, int y) {
   Move(at, x, y);
@@ -57,31 +33,20 @@ void ScriptedHost::Click(double at, int x, int y) {
 
 double ScriptedHost::LastEventTime() const { return events_.empty() ? 0 : events_.back().at; }
 
-void ScriptedHost::Deliver(Machine&, double upTo) {
+void ScriptedHost::Deliver(Machine& m, double upTo) {
   while (!events_.empty() && events_.front().at <= upTo) {
     const Event e = std::move(events_.front());
     events_.pop_front();
-    switch (e.kind) {
-      case Kind::kKey:
-        PushKey(e.key);
-        break;
-      case Kind::kMove:
-        MovePointer(e.x, e.y);
-        break;
-      case Kind::kButtons:
-        ChangeButtons(e.buttons);
-        break;
-      case Kind::kCall:
-        e.probe();
-        break;
+    if (e.probe) {
+      e.probe();
+    } else {
+      e.input.DeliverTo(m);
     }
     if (onEvent_) onEvent_();
   }
 }
 
-void ScriptedHost::Poll(Machine& m) { Deliver(m, now_); }
-
-void ScriptedHost::Idle(Machine& m, double until) {
+void ScriptedHost::Idle(double until, Machine& m) {
   double t = until;
   if (!events_.empty()) t = std::min(t, events_.front().at);
   if (t > endAt_) throw ScriptEnded{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/input_event.h"
 #include "host/host.h"
 
 namespace bke {
@@ -30,7 +31,7 @@ class ScriptedHost : public Host {
 
   // The script. Times are virtual seconds since the start; events at the
   // same time keep the order in which they were added.
-  void Key(double at, const std::string& key);         // one character, or code 0 and a scan code
+  void Key(double at, const std::string& key);          // one character, or code 0 and a scan code
   void Type(double at, const std::string& characters);  // one key per character, all at `at`
   void Move(double at, int x, int y);
   void Buttons(double at, uint16_t state);
@@ -53,24 +54,21 @@ class ScriptedHost : public Host {
 
   double Now() override { return now_; }
   double TimeOfDayAtStart() override { return timeOfDay_; }
-  void Poll(Machine& m) override;
-  void Idle(Machine& m, double until) override;
+  void Idle(double until, Machine& m) override;
   void WaitUntil(double t, Machine& m) override;
-  void StartTone(double at, int hz, double seconds) override { tones_.push_back({at, hz, seconds}); }
+  void StartTone(double at, int hz, double seconds) override {
+    tones_.push_back({at, hz, seconds});
+  }
   void Silence(double at) override { silencedAt = at; }
 
  private:
-  enum class Kind { kKey, kMove, kButtons, kCall };
+  // Input for the machine, or a probe to run when `probe` is set.
   struct Event {
     double at = 0;
-    Kind kind = Kind::kKey;
-    std::string key;
-    int x = 0, y = 0;
-    uint16_t buttons = 0;
+    InputEvent input;
     std::function<void()> probe;
   };
-  static Event At(double at, Kind kind);
-  void Add(Event e);
+  void Add(double at, InputEvent input, std::function<void()> probe = {});
   void Deliver(Machine& m, double upTo);
 
   double timeOfDay_;

@@ -1,28 +1,26 @@
 #include "host/sdl/sdl_host.h"
 
-#include "host/present_pacing.h"
-
 #include <SDL.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <limits>
 #include <string>
 #include <vector>
 
-#include "host/sdl/host_settings.h"
+#include "host/common/first_frame_trace.h"
+#include "host/common/host_settings.h"
+#include "host/common/picture_file.h"
+#include "host/common/picture_fit.h"
+#include "host/common/picture_pixels.h"
+#include "host/common/pointer_arrow.h"
+#include "host/common/present_pacing.h"
+#include "host/common/screen_png.h"
+#include "host/common/time_of_day.h"
 #include "host/sdl/key_translation.h"
-#include "host/sdl/picture_file.h"
-#include "host/sdl/picture_fit.h"
-#include "host/sdl/pointer_arrow.h"
 #include "host/sdl/sdl_speaker.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/png.h"
-#include "platform/screen.h"
 
 namespace bke {
 
@@ -40,14 +38,6 @@ constexpr double kMaxSleep = 0.010;
 constexpr double kMaxIdle = kClockTick;
 // WaitUntil spins through this last stretch: a sleep can overshoot.
 constexpr double kSpin = 0.001;
-
-double LocalSecondsSinceMidnight() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  ::localtime_r(&ts.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
-}
 
 // Video drivers that SDL tries on its own but that show nothing: without a
 // display SDL would quietly settle on "offscreen". Wayland without a runtime
@@ -86,8 +76,7 @@ class SdlHost final : public Host {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterHz_;
   }
   double TimeOfDayAtStart() override { return timeOfDay_; }
-  void Poll(Machine& m) override;
-  void Idle(Machine& m, double until) override;
+  void Idle(double until, Machine& m) override;
   void WaitUntil(double t, Machine& m) override;
   void StartTone(double at, int hz, double seconds) override {
     speaker_->StartTone(at, hz, seconds);
@@ -102,7 +91,7 @@ class SdlHost final : public Host {
   void HandleQueued(Machine& m);
   void Handle(const SDL_Event& e, Machine& m);
   void HandleKey(const SDL_KeyboardEvent& key, Machine& m);
-  void SetButton(int button, bool down, int wx, int wy);
+  void SetButton(int button, bool down, int wx, int wy, Machine& m);
   void ToggleFullscreen();
   void SavePicture(const Machine& m);
 
@@ -117,7 +106,7 @@ class SdlHost final : public Host {
   double counterHz_ = 1;
   double timeOfDay_ = 0;
   HostSettings settings_;
-  bool traceFirstFrame_ = false;
+  FirstFrameTrace firstFrameTrace_;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -146,8 +135,6 @@ bool SdlHost::Open() {
   counterStart_ = SDL_GetPerformanceCounter();
   counterHz_ = static_cast<double>(SDL_GetPerformanceFrequency());
   timeOfDay_ = LocalSecondsSinceMidnight();
-  const char* trace = std::getenv("BKE_TRACE_FIRST_FRAME");
-  traceFirstFrame_ = trace && std::string(trace) == "1";
 
   std::vector<std::string> warnings;
   settings_ = ReadHostSettings(std::getenv, warnings);
@@ -220,12 +207,7 @@ void SdlHost::MakeCursor(int scale) {
   cursorScale_ = scale;
 }
 
-void SdlHost::Poll(Machine& m) {
-  HandleEvents(m);
-  PresentIfDue(m);
-}
-
-void SdlHost::Idle(Machine& m, double until) {
+void SdlHost::Idle(double until, Machine& m) {
   // No look at the queue first: the wait begins with one.
   PresentIfDue(m);
   if (m.quitRequested) return;
@@ -287,12 +269,12 @@ void SdlHost::HandleQueued(Machine& m) {
 void SdlHost::Handle(const SDL_Event& e, Machine& m) {
   switch (e.type) {
     case SDL_QUIT:
-      m.quitRequested = true;
+      m.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          m.quitRequested = true;
+          m.RequestQuit();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = 0, h = 0;
@@ -312,18 +294,18 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
       HandleKey(e.key, m);
       break;
     case SDL_TEXTINPUT:
-      for (const std::string& key : TextToKeys(e.text.text)) PushKey(key);
+      for (const std::string& key : TextToKeys(e.text.text)) m.PushKey(key);
       break;
     case SDL_MOUSEMOTION: {
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
       const ScreenPoint p = WindowToScreen(e.motion.x, e.motion.y, FitPicture(w, h));
-      MovePointer(p.x, p.y);
+      m.MovePointer(p.x, p.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      SetButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+      SetButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, m);
       break;
     default:
       break;
@@ -351,10 +333,10 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key, Machine& m) {
   }
   // Keys with a character come again as text input; these do not.
   const std::string entry = KeyWithoutCharacter(code, mod);
-  if (!entry.empty()) PushKey(entry);
+  if (!entry.empty()) m.PushKey(entry);
 }
 
-void SdlHost::SetButton(int button, bool down, int wx, int wy) {
+void SdlHost::SetButton(int button, bool down, int wx, int wy, Machine& m) {
   uint16_t bit = 0;
   if (button == SDL_BUTTON_LEFT) bit = 1;
   if (button == SDL_BUTTON_RIGHT) bit = 2;
@@ -363,11 +345,11 @@ void SdlHost::SetButton(int button, bool down, int wx, int wy) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const ScreenPoint p = WindowToScreen(wx, wy, FitPicture(w, h));
-  MovePointer(p.x, p.y);
+  m.MovePointer(p.x, p.y);
   const uint16_t state = down ? (buttons_ | bit) : (buttons_ & ~bit);
   if (state == buttons_) return;
   buttons_ = state;
-  ChangeButtons(state);  // one entry per change, so that no click is lost
+  m.ChangeButtons(state);  // one entry per change, so that no click is lost
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -394,23 +376,12 @@ void SdlHost::PresentIfDue(Machine& m) {
 }
 
 void SdlHost::Present(const Machine& m) {
-  // The colours of this moment's palette; a palette change recolours the
-  // whole picture, as on VGA. The text screen is not shown in the window:
-  // it goes to standard output when the program ends.
-  std::array<uint32_t, 16> colour{};
-  for (size_t i = 0; i < colour.size(); ++i) {
-    const Rgb c = PaletteRgb(m.screen.palette[i]);
-    colour[i] =
-        m.textMode ? 0xFF000000u : 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-  }
+  // The text screen is not shown in the window: it goes to standard output
+  // when the program ends.
   void* target = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-    for (int y = 0; y < kHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
-      const uint8_t* pixels = &m.screen.pixels[y * kWidth];
-      for (int x = 0; x < kWidth; ++x) row[x] = colour[pixels[x] & 15];
-    }
+    ConvertPicture(m, PixelOrder::kArgb, target, pitch);
     SDL_UnlockTexture(texture_);
   }
   int w = 0, h = 0;
@@ -421,14 +392,7 @@ void SdlHost::Present(const Machine& m) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
-
-  if (traceFirstFrame_ && !pacing_.ShownAny()) {
-    // For the start-up benchmark: the same clock as a caller's monotonic one.
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(stderr, "bke: first frame at %lld.%09ld\n", static_cast<long long>(ts.tv_sec),
-                 ts.tv_nsec);
-  }
+  firstFrameTrace_.Shown();
 }
 
 void SdlHost::UpdatePointer(const Machine& m) {

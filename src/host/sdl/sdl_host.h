@@ -6,8 +6,8 @@
 // BKE_FULLSCREEN=1 (start full screen), BKE_VOLUME (0..100, 0 mutes;
 // default 25). Keys the game never sees: Alt+Enter and F11 toggle full
 // screen, F12 writes the picture to bke-NNNN.png in the current directory,
-// Ctrl+M mutes and unmutes. BKE_TRACE_FIRST_FRAME=1 reports on standard
-// error the CLOCK_MONOTONIC time of the first frame shown (for benchmarks).
+// Ctrl+M mutes and unmutes. BKE_TRACE_FIRST_FRAME=1 reports the first frame
+// shown, for the benchmarks (host/common/first_frame_trace.h).
 #pragma once
 
 #include <memory>

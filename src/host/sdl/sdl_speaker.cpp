@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/sdl/host_settings.h"
+#include "host/common/host_settings.h"
 
 namespace bke {
 

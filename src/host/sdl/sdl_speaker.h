@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "host/sdl/square_synth.h"
-#include "host/sdl/tone_schedule.h"
+#include "host/common/square_synth.h"
+#include "host/common/tone_schedule.h"
 
 namespace bke {
 

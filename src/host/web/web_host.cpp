@@ -1,24 +1,24 @@
 #include "host/web/web_host.h"
 
-#include "host/present_pacing.h"
-
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
-#include <limits>
+#include <deque>
 #include <vector>
 
-#include "host/sdl/picture_fit.h"
-#include "host/sdl/pointer_arrow.h"
+#include "host/common/input_event.h"
+#include "host/common/picture_fit.h"
+#include "host/common/picture_pixels.h"
+#include "host/common/pointer_arrow.h"
+#include "host/common/present_pacing.h"
+#include "host/common/time_of_day.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_page.h"
 #include "host/web/web_speaker.h"
 #include "platform/machine.h"
-#include "platform/screen.h"
 
 namespace bke {
 
@@ -34,14 +34,6 @@ constexpr int kMaxPointerScale = 128 / kArrowHeight;
 // late, and the lateness would add up until the tones no longer follow on.
 constexpr double kSpin = 0.005;
 
-double LocalSecondsSinceMidnight() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  ::localtime_r(&ts.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
-}
-
 class WebHost final : public Host {
  public:
   WebHost();
@@ -49,8 +41,7 @@ class WebHost final : public Host {
 
   double Now() override { return emscripten_get_now() / 1000.0 - start_; }
   double TimeOfDayAtStart() override { return timeOfDay_; }
-  void Poll(Machine& m) override;
-  void Idle(Machine& m, double until) override;
+  void Idle(double until, Machine& m) override;
   void WaitUntil(double t, Machine& m) override;
   void StartTone(double at, int hz, double seconds) override {
     speaker_.StartTone(Now(), at, hz, seconds);
@@ -62,7 +53,9 @@ class WebHost final : public Host {
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
   static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
   static EM_BOOL OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* e, void* self);
-  void Sleep(double until, bool wakeOnInput);
+  // Yields to the browser, whose events arrive meanwhile, then delivers
+  // their input.
+  void Sleep(double until, bool wakeOnInput, Machine& m);
   // The picture's rectangle and the screen pixel under a point of the viewport.
   void MeasureScreen();
   ScreenPoint ScreenPointAt(long clientX, long clientY) const;
@@ -78,6 +71,9 @@ class WebHost final : public Host {
   PageBox box_;
   PictureRect picture_;  // within box_
   uint16_t buttons_ = 0;
+  // The page's input, in order, from its events until the game's thread
+  // has its turn again.
+  std::deque<InputEvent> input_;
 
   std::array<uint32_t, kWidth * kHeight> rgba_{};
   PresentPacing pacing_;
@@ -108,7 +104,7 @@ WebHost::~WebHost() {
   speaker_.Silence(Now());
 }
 
-EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
   const KeyMeaning meaning =
       MeaningOf({e->key, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0});
   switch (meaning.kind) {
@@ -116,7 +112,7 @@ EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
       if (!e->repeat) PageToggleFullscreen();
       break;
     case KeyMeaning::Kind::kGame:
-      PushKey(meaning.entry);
+      static_cast<WebHost*>(self)->input_.push_back(InputEvent::Key(meaning.entry));
       PageWake();
       break;
     case KeyMeaning::Kind::kBrowser:
@@ -129,7 +125,7 @@ EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto& host = *static_cast<WebHost*>(self);
   host.MeasureScreen();  // cheap, and never out of date
   const ScreenPoint p = host.ScreenPointAt(e->clientX, e->clientY);
-  MovePointer(p.x, p.y);
+  host.input_.push_back(InputEvent::Move(p.x, p.y));
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
     // DOM buttons: 0 left, 1 middle, 2 right; the driver's bits: left 0, right 1, middle 2.
     static constexpr uint16_t kBits[3] = {1, 4, 2};
@@ -138,7 +134,8 @@ EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
         type == EMSCRIPTEN_EVENT_MOUSEDOWN ? (host.buttons_ | bit) : (host.buttons_ & ~bit);
     if (state != host.buttons_) {
       host.buttons_ = state;
-      ChangeButtons(state);  // one entry per change, so that no click is lost
+      // One entry per change, so that no click is lost.
+      host.input_.push_back(InputEvent::Buttons(state));
     }
   }
   PageWake();
@@ -167,22 +164,21 @@ ScreenPoint WebHost::ScreenPointAt(long clientX, long clientY) const {
                         static_cast<int>(clientY - std::lround(box_.top)), picture_);
 }
 
-void WebHost::Sleep(double until, bool wakeOnInput) {
+void WebHost::Sleep(double until, bool wakeOnInput, Machine& m) {
   PageSleep((start_ + until) * 1000.0, wakeOnInput);
+  for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
 }
 
-// The page's input has arrived already: its events are handled while the
-// game sleeps. The picture is shown only just before a sleep, the one time
-// at which the browser can paint it; a picture drawn meanwhile would cost
-// time (a spinning wait has none to spare) and never be seen.
-void WebHost::Poll(Machine& m) { UpdatePointer(m); }
-
-void WebHost::Idle(Machine& m, double until) {
+// The page's events are handled only while the game sleeps. The picture is
+// shown only just before a sleep, the one time at which the browser can
+// paint it; a picture drawn meanwhile would cost time (a spinning wait has
+// none to spare) and never be seen.
+void WebHost::Idle(double until, Machine& m) {
   UpdatePointer(m);
   PresentIfDue(m);
   // Every idle gives the browser a turn, however soon `until` is; input
   // ends the sleep early.
-  Sleep(std::min(until, pacing_.DueAt(m)), true);
+  Sleep(std::min(until, pacing_.DueAt(m)), true, m);
   UpdatePointer(m);
 }
 
@@ -195,7 +191,7 @@ void WebHost::WaitUntil(double t, Machine& m) {
     if (t - Now() > kSpin) PresentIfDue(m);
     const double wake = std::min(t - kSpin, pacing_.DueAt(m));
     if (wake > Now()) {
-      Sleep(wake, false);
+      Sleep(wake, false, m);
       continue;
     }
     // The last stretch on the clock alone.
@@ -214,17 +210,9 @@ void WebHost::PresentIfDue(const Machine& m) {
 }
 
 void WebHost::Present(const Machine& m) {
-  // The colours of this moment's palette; a palette change recolours the
-  // whole picture, as on VGA. The text screen is not shown on the canvas:
-  // the page shows it when the program ends.
-  std::array<uint32_t, 16> colour{};
-  for (size_t i = 0; i < colour.size(); ++i) {
-    const Rgb c = PaletteRgb(m.screen.palette[i]);
-    // RGBA bytes in memory: red first.
-    colour[i] =
-        m.textMode ? 0xFF000000u : 0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r;
-  }
-  for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colour[m.screen.pixels[i] & 15];
+  // The text screen is not shown on the canvas: the page shows it when the
+  // program ends. The canvas takes RGBA bytes: red first in memory.
+  ConvertPicture(m, PixelOrder::kAbgr, rgba_.data(), static_cast<int>(kWidth * sizeof(uint32_t)));
   PageShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), !m.textMode);
 }
 

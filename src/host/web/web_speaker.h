@@ -5,6 +5,8 @@
 // the game's thread gets its turns.
 #pragma once
 
+#include "host/common/tone_chain.h"
+
 namespace bke {
 
 class WebSpeaker {
@@ -19,8 +21,8 @@ class WebSpeaker {
   void Silence(double at);
 
  private:
-  double lastEnd_ = -1;  // host time at which the last tone scheduled ends
-  double audioEnd_ = 0;  // the same moment on the audio clock
+  ToneChain chain_;
+  double audioEnd_ = 0;  // the end of the chain's last tone on the audio clock
 };
 
 }  // namespace bke

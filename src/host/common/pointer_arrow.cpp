@@ -1,4 +1,4 @@
-#include "host/sdl/pointer_arrow.h"
+#include "host/common/pointer_arrow.h"
 
 namespace bke {
 

@@ -15,19 +15,15 @@
 
 namespace {
 
-// Rows 1 to the last row written, as they stand, trailing blanks dropped,
-// each character with its colour: what the desktop writes to its terminal.
+// The text screen's rows with each character's colour: what the desktop
+// writes to its terminal.
 void ShowTextScreen() {
-  const bke::TextScreen& text = bke::machine.text;
   std::string utf8;
   std::vector<uint8_t> colours;  // one per UTF-16 unit; code page 437 lies in the BMP
-  for (int row = 1; row <= text.lastRowWritten; ++row) {
-    const auto* cells = &text.cells[(row - 1) * bke::TextScreen::kColumns];
-    int end = bke::TextScreen::kColumns;
-    while (end > 0 && cells[end - 1].ch == ' ') --end;
-    for (int column = 0; column < end; ++column) {
-      utf8 += bke::Cp437ToUtf8(cells[column].ch);
-      colours.push_back(cells[column].colour);
+  for (const auto row : bke::TextScreenRows()) {
+    for (const bke::TextScreen::Cell& cell : row) {
+      utf8 += bke::Cp437ToUtf8(cell.ch);
+      colours.push_back(cell.colour);
     }
     utf8 += '\n';
     colours.push_back(colours.empty() ? 7 : colours.back());

@@ -1,4 +1,4 @@
-#include "host/sdl/picture_file.h"
+#include "host/common/picture_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,23 +1,15 @@
-#include "host/sdl/tone_schedule.h"
+#include "host/common/tone_schedule.h"
 
-#include <cmath>
+#include "host/common/speaker_pitch.h"
 
 namespace bke {
-
-namespace {
-
-// Two host times this close are the same instant (PlayTone chains a tone to
-// the end of the one before by adding the same doubles).
-constexpr double kSameInstant = 1e-6;
-
-}  // namespace
 
 double ToneSchedule::SampleAt(double hostTime) const {
   return anchorSample_ + (hostTime - anchorTime_) * synth_.SampleRate();
 }
 
 void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
-  if (std::abs(at - lastEnd_) >= kSameInstant) {
+  if (!chain_.Follows(at)) {
     anchorTime_ = now;
     anchorSample_ = static_cast<double>(synth_.Position()) + lead_;
   }
@@ -26,12 +18,12 @@ void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
   // A start that had already been rendered moved the tone; the tones
   // chained to it move with it.
   anchorSample_ += used - start;
-  lastEnd_ = at + seconds;
+  chain_.Scheduled(at, seconds);
 }
 
 void ToneSchedule::Silence(double at) {
   synth_.Silence(SampleAt(at));
-  lastEnd_ = -1;
+  chain_.Break();
 }
 
 }  // namespace bke

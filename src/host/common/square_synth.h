@@ -9,10 +9,6 @@
 
 namespace bke {
 
-// The pitch the speaker really sounds for `hz`: the PC timer divides its
-// 1193180 Hz clock by the whole divisor 1193180 div hz.
-double SpeakerHz(int hz);
-
 class SquareSynth {
  public:
   explicit SquareSynth(int sampleRate);

@@ -1,4 +1,4 @@
-#include "platform/png.h"
+#include "host/common/screen_png.h"
 
 #include <zlib.h>
 
@@ -46,7 +46,8 @@ std::vector<uint8_t> EncodeScreenPng(const GraphicsScreen& screen) {
   for (int y = 0; y < H; ++y) {
     raw.push_back(0);  // no filter
     for (int x = 0; x < W; x += 2) {
-      raw.push_back(static_cast<uint8_t>(screen.pixels[y * W + x] << 4 | screen.pixels[y * W + x + 1]));
+      raw.push_back(
+          static_cast<uint8_t>(screen.pixels[y * W + x] << 4 | screen.pixels[y * W + x + 1]));
     }
   }
   uLongf size = compressBound(raw.size());

@@ -3,7 +3,8 @@
 // the SDL speaker calls it with the audio device locked.
 #pragma once
 
-#include "host/sdl/square_synth.h"
+#include "host/common/square_synth.h"
+#include "host/common/tone_chain.h"
 
 namespace bke {
 
@@ -30,7 +31,7 @@ class ToneSchedule {
   // first tone of each run, so the device's clock cannot drift away from
   // the host's over a session.
   double anchorTime_ = 0, anchorSample_ = 0;
-  double lastEnd_ = -1;  // host time at which the last tone scheduled ends
+  ToneChain chain_;
 };
 
 }  // namespace bke

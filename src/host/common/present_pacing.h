@@ -16,7 +16,6 @@ class PresentPacing {
   void SetFramePeriod(double seconds) { framePeriod_ = seconds; }
   // Shows the picture again even if unchanged (the window was exposed or resized).
   void ShowAgain() { again_ = true; }
-  bool ShownAny() const { return shownAny_; }
 
   bool Changed(const Machine& m) const {
     return again_ || !shownAny_ || m.textMode != textMode_ || m.screen.version != version_ ||

@@ -1,4 +1,4 @@
-#include "platform/png.h"
+#include "host/common/screen_png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,32 +1,25 @@
-#include "host/sdl/square_synth.h"
+#include "host/common/square_synth.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "host/common/tone_chain.h"
 
 namespace bke {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTimerHz = 1193180.0;
 // Harmonics stop below 90% of the Nyquist frequency, where every output
 // stage still passes them unharmed.
 constexpr double kCutOff = 0.45;
 constexpr int kMaxHarmonics = 2048;
 // The DC blocker's corner, far below the lowest tone (37 Hz).
 constexpr double kBlockHz = 10.0;
-// Two positions this close are the same instant (the host's chained times
-// are sums of doubles).
-constexpr double kSameInstant = 1e-6;
 
 double Fraction(double v) { return v - std::floor(v); }
 
 }  // namespace
-
-double SpeakerHz(int hz) {
-  const long divisor = 1193180L / std::max(1, hz);
-  return kTimerHz / static_cast<double>(std::max(1L, divisor));
-}
 
 SquareSynth::SquareSynth(int sampleRate)
     : rate_(sampleRate), blockR_(1.0 - 2.0 * kPi * kBlockHz / sampleRate) {}
@@ -41,7 +34,7 @@ double SquareSynth::Play(double start, double hz, double length) {
   CutFrom(start);
   Tone t{start, start + std::max(0.0, length), hz, 0.0, 0};
   const Tone* before = !tones_.empty() ? &tones_.back() : anyFinished_ ? &finished_ : nullptr;
-  if (before && std::abs(before->end - start) < kSameInstant) {
+  if (before && SameInstant(before->end, start)) {
     t.phase = Fraction(before->phase + (before->end - before->start) * before->hz / rate_);
   }
   // A square wave is the sum of its odd harmonics k with amplitude 1/k;
