@@ -6,8 +6,8 @@
 
 #include "computer/computer_move.h"
 #include "computer/reachable_positions.h"
-#include "game/state.h"
 #include "platform/random.h"
+#include "state/game_state.h"
 
 namespace {
 

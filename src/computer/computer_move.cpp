@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "game/state.h"
 #include "platform/random.h"
 #include "platform/rounding.h"
+#include "state/game_state.h"
 
 namespace bke {
 
@@ -145,15 +145,9 @@ int16_t ChooseCell() {
 
 int16_t ComputerMove() {
   const bool mirrored = player == 1 && demo == 1;
-  if (mirrored) {
-    std::string copy = board;
-    board = SwapMarks(copy);
-  }
+  if (mirrored) SwapMarks(board);
   const int16_t k = ChooseCell();
-  if (mirrored) {
-    std::string copy = board;
-    board = SwapMarks(copy);
-  }
+  if (mirrored) SwapMarks(board);  // back as it was
   return k;
 }
 

@@ -25,9 +25,9 @@ void DrawFontText(const std::string& text, int16_t& x, int16_t y, int16_t spacin
                   int16_t mode);
 
 // DrawFontText in mode 0 on a copy of x, for the many callers that do not
-// go on where the text ends.
-inline void DrawTextAt(const std::string& text, int16_t x, int16_t y, float scale,
-                       int16_t spacing = 1) {
+// go on where the text ends. The arguments stand in the same order.
+inline void DrawTextAt(const std::string& text, int16_t x, int16_t y, int16_t spacing,
+                       float scale) {
   DrawFontText(text, x, y, spacing, scale, 0);
 }
 

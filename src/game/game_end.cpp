@@ -1,16 +1,16 @@
 // The Game-end test with its winning-line bars, the Match-end test and the
 // Play-again question.
-#include "game/flow.h"
-#include "game/hit_test.h"
-#include "game/state.h"
 #include "font/font.h"
+#include "game/flow.h"
+#include "mouse/key_to_point.h"
 #include "mouse/mouse.h"
 #include "platform/screen.h"
 #include "screens/board.h"
 #include "screens/game_screen.h"
 #include "screens/match_end.h"
-#include "screens/sound.h"
 #include "screens/status_bar.h"
+#include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace bke {
 
@@ -24,25 +24,20 @@ bool Complete(int a, int b, int c) {
   return triple == std::string(3, static_cast<char>(player));
 }
 
-void RowBar(int r) {
+// The bar over a row or a column, (x1, y1)-(x2, y2), grows from its left or
+// top end in steps of 20 pixels, each with a sound, before it is painted whole.
+void StraightBar(int x1, int y1, int x2, int y2, bool down) {
   gameOver = 1;
   MouseHide();
   for (int k = 1; k <= 344; k += 20) {
-    FillBox(228, 119 * r - 19, 228 + k, 119 * r - 1, 4);
+    if (down) {
+      FillBox(x1, y1, x2, y1 + k, 4);
+    } else {
+      FillBox(x1, y1, x1 + k, y2, 4);
+    }
     PlaySound(6);
   }
-  FillBox(228, 119 * r - 19, 572, 119 * r - 1, 4);
-  MouseShow();
-}
-
-void ColumnBar(int r) {
-  gameOver = 1;
-  MouseHide();
-  for (int k = 1; k <= 344; k += 20) {
-    FillBox(119 * r + 154, 55, 119 * r + 172, 55 + k, 4);
-    PlaySound(6);
-  }
-  FillBox(119 * r + 154, 55, 119 * r + 172, 403, 4);
+  FillBox(x1, y1, x2, y2, 4);
   MouseShow();
 }
 
@@ -76,8 +71,12 @@ void DiagonalBar(bool mirror) {
 
 std::optional<FlowPoint> GameEndTest() {
   for (int r = 1; r <= 3; ++r) {
-    if (Complete(3 * r - 2, 3 * r - 1, 3 * r)) RowBar(r);
-    if (Complete(r, r + 3, r + 6)) ColumnBar(r);
+    if (Complete(3 * r - 2, 3 * r - 1, 3 * r)) {
+      StraightBar(228, 119 * r - 19, 572, 119 * r - 1, false);  // row r
+    }
+    if (Complete(r, r + 3, r + 6)) {
+      StraightBar(119 * r + 154, 55, 119 * r + 172, 403, true);  // column r
+    }
   }
   if (Complete(1, 5, 9)) DiagonalBar(false);
   if (Complete(3, 5, 7)) DiagonalBar(true);
@@ -147,9 +146,9 @@ FlowPoint PlayAgainQuestionPoint() {
     FillBox(240, 340, 560, 390, 4);
     DrawBox(240, 340, 560, 390, 14);
     SetDrawColor(15);
-    DrawTextAt("Nog een keer ?", 285, 352, 2);
+    DrawTextAt("Nog een keer ?", 285, 352, 1, 2);
     SetDrawColor(6);
-    DrawTextAt("N", 285, 352, 2);
+    DrawTextAt("N", 285, 352, 1, 2);
   }
   if (demo == 1) MouseShow();
   MouseShow();
@@ -157,11 +156,9 @@ FlowPoint PlayAgainQuestionPoint() {
   for (;;) {
     keyText = "@";
     ReadMouseOrKey(clickX, clickY, keyText);
-    KeyToPoint(keyText, {{"n", 300, 380},
-                         {"N", 300, 380},
-                         {"\x1b", 100, 450},
-                         {"s", 100, 450},
-                         {"S", 100, 450}});
+    KeyToPoint(
+        keyText, clickX, clickY,
+        {{"n", 300, 380}, {"N", 300, 380}, {"\x1b", 100, 450}, {"s", 100, 450}, {"S", 100, 450}});
     if (Inside(clickX, clickY, 20, 400, 161, 466)) {  // STOP
       demo = 0;
       MouseHide();

@@ -1,13 +1,13 @@
 // Match start, Score reset, Coin toss and Game start: from the choice of a
 // game type to the first turn of each game.
 #include "game/flow.h"
-#include "game/state.h"
 #include "mouse/mouse.h"
 #include "platform/random.h"
 #include "platform/rounding.h"
 #include "screens/board.h"
 #include "screens/coin_toss.h"
 #include "screens/game_screen.h"
+#include "state/game_state.h"
 
 namespace bke {
 

@@ -1,12 +1,12 @@
 // Menu and the Game-type choice. A key stands for a fixed point inside its
 // button, so one hit test serves keys and clicks alike.
-#include "game/flow.h"
-#include "game/state.h"
-#include "game/hit_test.h"
 #include "font/font.h"
+#include "game/flow.h"
+#include "mouse/key_to_point.h"
 #include "mouse/mouse.h"
 #include "platform/screen.h"
-#include "screens/sound.h"
+#include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace bke {
 
@@ -41,24 +41,31 @@ FlowPoint MenuPoint() {
     return FlowPoint::MatchStart;
   }
   SetDrawColor(15);
-  DrawTextAt("MENU", 170, 40, 10);
+  DrawTextAt("MENU", 170, 40, 1, 10);
   SetDrawColor(0);
-  DrawTextAt("SPELEN", 105, 235, 2);
-  DrawTextAt("HELP", 445, 235, 2);
-  DrawTextAt("INFO", 120, 375, 2);
-  DrawTextAt("EINDE", 435, 375, 2);
+  DrawTextAt("SPELEN", 105, 235, 1, 2);
+  DrawTextAt("HELP", 445, 235, 1, 2);
+  DrawTextAt("INFO", 120, 375, 1, 2);
+  DrawTextAt("EINDE", 435, 375, 1, 2);
   SetDrawColor(4);
-  DrawTextAt("S", 105, 235, 2);
-  DrawTextAt("H", 445, 235, 2);
-  DrawTextAt("I", 120, 375, 2);
-  DrawTextAt("E", 435, 375, 2);
+  DrawTextAt("S", 105, 235, 1, 2);
+  DrawTextAt("H", 445, 235, 1, 2);
+  DrawTextAt("I", 120, 375, 1, 2);
+  DrawTextAt("E", 435, 375, 1, 2);
   MouseShow();
   for (;;) {
     keyText = "@";
     ReadMouseOrKey(clickX, clickY, keyText);
-    KeyToPoint(keyText, {{"s", 160, 250}, {"S", 160, 250}, {"h", 400, 250}, {"H", 400, 250},
-                         {"i", 160, 350}, {"I", 160, 350}, {"e", 400, 350}, {"E", 400, 350},
-                         {"\x1b", 400, 350}});
+    KeyToPoint(keyText, clickX, clickY,
+               {{"s", 160, 250},
+                {"S", 160, 250},
+                {"h", 400, 250},
+                {"H", 400, 250},
+                {"i", 160, 350},
+                {"I", 160, 350},
+                {"e", 400, 350},
+                {"E", 400, 350},
+                {"\x1b", 400, 350}});
     for (const Button& b : kMenuButtons) {
       if (Inside(clickX, clickY, b.x1, b.y1, b.x2, b.y2)) {
         MouseHide();
@@ -76,13 +83,13 @@ FlowPoint GameTypeChoicePoint() {
   DrawBox(120, 150, 520, 270, 14);
   DrawBox(120, 320, 520, 440, 14);
   SetDrawColor(15);
-  DrawTextAt("SOORT SPEL", 185, 50, 3);
+  DrawTextAt("SOORT SPEL", 185, 50, 1, 3);
   SetDrawColor(0);
-  DrawTextAt("SPELER vs SPELER", 184, 194, 2);
-  DrawTextAt("SPELER vs COMPUTER", 167, 364, 2);
+  DrawTextAt("SPELER vs SPELER", 184, 194, 1, 2);
+  DrawTextAt("SPELER vs COMPUTER", 167, 364, 1, 2);
   SetDrawColor(4);
-  DrawTextAt("S", 184, 194, 2);
-  DrawTextAt("C", 337, 364, 2);  // over the eleventh character: 167 + 10 * 17
+  DrawTextAt("S", 184, 194, 1, 2);
+  DrawTextAt("C", 337, 364, 1, 2);  // over the eleventh character: 167 + 10 * 17
   MouseShow();
   for (;;) {
     keyText = "@";
@@ -92,7 +99,8 @@ FlowPoint GameTypeChoicePoint() {
       MouseHide();
       return FlowPoint::Menu;
     }
-    KeyToPoint(keyText, {{"s", 300, 200}, {"S", 300, 200}, {"c", 300, 400}, {"C", 300, 400}});
+    KeyToPoint(keyText, clickX, clickY,
+               {{"s", 300, 200}, {"S", 300, 200}, {"c", 300, 400}, {"C", 300, 400}});
     if (Inside(clickX, clickY, 120, 150, 520, 270)) {
       gameType = 0;
       PlaySound(5);

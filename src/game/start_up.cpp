@@ -1,11 +1,11 @@
 #include "game/start_up.h"
 
 #include "font/font.h"
-#include "game/state.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "state/game_state.h"
 
 namespace bke {
 

@@ -1,14 +1,13 @@
 // Turn, the three kinds of turn and Placing: one move of a game.
 #include "computer/computer_move.h"
 #include "game/flow.h"
-#include "game/hit_test.h"
-#include "game/state.h"
 #include "mouse/mouse.h"
 #include "platform/keyboard.h"
 #include "screens/board.h"
 #include "screens/game_screen.h"
-#include "screens/sound.h"
 #include "screens/status_bar.h"
+#include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace bke {
 

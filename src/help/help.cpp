@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "font/font.h"
 #include "help/help_pages.h"
+#include "mouse/key_to_point.h"
 #include "mouse/mouse.h"
 #include "platform/screen.h"
-#include "screens/sound.h"
+#include "sound/sound.h"
 
 namespace bke {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -20,7 +24,7 @@ bool InMenu(int16_t px, int16_t py) { return Inside(px, py, 270, 430, 370, 450);
 void DrawFrame() {
   FillBox(0, 0, 640, 480, 13);
   SetDrawColor(14);
-  DrawTextAt("HELP", 266, 50, 3);
+  DrawTextAt("HELP", 266, 50, 1, 3);
   FillBox(10, 430, 90, 450, 3);
   FillBox(550, 430, 630, 450, 3);
   FillBox(270, 430, 370, 450, 3);
@@ -30,11 +34,11 @@ void DrawFrame() {
   // Arrows of a triangle and hyphens drawn 7 pixels apart, so that the
   // hyphens join into one shaft.
   SetDrawColor(0);
-  DrawTextAt("\x11--------", 12, 432, 1, -1);
-  DrawTextAt("--------\x10", 566, 432, 1, -1);
-  DrawTextAt("MENU", 303, 432, 1);
+  DrawTextAt("\x11--------", 12, 432, -1, 1);
+  DrawTextAt("--------\x10", 566, 432, -1, 1);
+  DrawTextAt("MENU", 303, 432, 1, 1);
   SetDrawColor(4);
-  DrawTextAt("M", 303, 432, 1);
+  DrawTextAt("M", 303, 432, 1, 1);
   DrawLine(0, 109, 640, 109, 15);
   DrawLine(0, 421, 640, 421, 15);
   FillBox(0, 110, 640, 420, 7);
@@ -60,22 +64,13 @@ void ShowHelp() {
   for (;;) {
     key = "@";
     ReadMouseOrKey(px, py, key);
-    // A key stands for a point inside its button. Whole keys are compared:
-    // "M" alone is MENU, code 0 and "M" is the right arrow. A key string
-    // still "@" (a click, or "@" typed) keeps the point of the last input.
-    if (key == std::string{'\0', 'K'}) {
-      px = 50;
-      py = 440;
-    } else if (key == std::string{'\0', 'M'}) {
-      px = 590;
-      py = 440;
-    } else if (key == "\x1b" || key == "m" || key == "M") {
-      px = 320;
-      py = 440;
-    } else if (key != "@") {
-      px = 0;
-      py = 0;
-    }
+    // The cursor keys (code 0 and a letter) and the keys of MENU.
+    KeyToPoint(key, px, py,
+               {{"\0K"sv, 50, 440},
+                {"\0M"sv, 590, 440},
+                {"\x1b", 320, 440},
+                {"m", 320, 440},
+                {"M", 320, 440}});
 
     if (InPrevious(px, py)) {
       if (--page == 0) {

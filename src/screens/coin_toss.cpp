@@ -10,8 +10,8 @@
 #include "platform/screen.h"
 #include "screens/board.h"
 #include "screens/game_screen.h"
-#include "screens/sound.h"
 #include "screens/status_bar.h"
+#include "sound/sound.h"
 
 namespace bke {
 

@@ -1,11 +1,11 @@
 #include "screens/game_screen.h"
 
 #include "font/font.h"
-#include "game/state.h"
 #include "platform/command_line.h"
 #include "platform/screen.h"
 #include "screens/board.h"
 #include "screens/status_bar.h"
+#include "state/game_state.h"
 
 namespace bke {
 
@@ -14,22 +14,22 @@ void DrawGameScreen(int16_t gameType) {
   DrawBoard(1);
   SetDrawColor(15);
   DrawBox(20, 50, 161, 200);
-  DrawTextAt(gameType == 0 ? "SPELER-1" : "SPELER", 24, 52, 2);
+  DrawTextAt(gameType == 0 ? "SPELER-1" : "SPELER", 24, 52, 1, 2);
   DrawBox(20, 230, 161, 380);
-  DrawTextAt(gameType == 0 ? "SPELER-2" : "COMPUTER", 24, 232, 2);
+  DrawTextAt(gameType == 0 ? "SPELER-2" : "COMPUTER", 24, 232, 1, 2);
   FillBox(20, 400, 161, 466, 4);
   DrawBox(20, 400, 161, 466, 14);
-  DrawTextAt("STOP", 42, 414, 3);
+  DrawTextAt("STOP", 42, 414, 1, 3);
   // The hot key of the button: its first letter again, in the hot-key red.
   SetDrawColor(6);
-  DrawTextAt("S", 42, 414, 3);
+  DrawTextAt("S", 42, 414, 1, 3);
   SetDrawColor(1);
-  DrawTextAt("SCORE:", 66, 130, 1);
-  DrawTextAt("SCORE:", 66, 310, 1);
+  DrawTextAt("SCORE:", 66, 130, 1, 1);
+  DrawTextAt("SCORE:", 66, 310, 1, 1);
   ShowScore(0, 1);
   ShowScore(0, 2);
   SetDrawColor(14);
-  DrawTextAt("Boter, Kaas en Eieren", 223, 428, 2);
+  DrawTextAt("Boter, Kaas en Eieren", 223, 428, 1, 2);
 }
 
 void ShowScore(int16_t score, int16_t player) {
@@ -39,7 +39,7 @@ void ShowScore(int16_t score, int16_t player) {
   const int16_t top = static_cast<int16_t>(180 * player - 31);
   FillBox(67, top, 150, top + 25, 13);
   SetDrawColor(0);
-  DrawTextAt(digits, 68, static_cast<int16_t>(top + 1), 2);
+  DrawTextAt(digits, 68, static_cast<int16_t>(top + 1), 1, 2);
 }
 
 std::string PlayerLabel(int16_t player, int16_t gameType) {

@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/rounding.h"
 #include "platform/screen.h"
-#include "screens/sound.h"
 #include "screens/status_bar.h"
+#include "sound/sound.h"
 
 namespace bke {
 

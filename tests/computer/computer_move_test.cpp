@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "computer/computer_move.h"
 #include "computer/test_support.h"
-#include "game/state.h"
+#include "state/game_state.h"
 
 namespace bke {
 namespace {
@@ -84,6 +86,7 @@ TEST(ComputerMove, EdgeCases) {
       {"fork 1-2-4 taken before the free centre",  ".o.o.x.x.", 2, 0, {kChance}, 1},
       {"fork 5-7-9 found before 3-5-9",            "x...o..xo", 2, 0, {kChance}, 7},
       {"fork 1-5-7 found before 5-7-9",            "..xxo.ox.", 2, 0, {kChance}, 1},
+      {"fork 1-3-5 found before 1-5-7",            "ox..o...x", 2, 0, {kChance}, 3},
       {"forks skipped at chance 0",                "xox.o..xo", 2, 0, {kNoChance, c1, c5, c6}, 6},
       {"centre when no other rule applies",        "xo...x..o", 2, 0, {kChance}, 5},
       {"centre taken: random empty cell",          ".x..o..ox", 2, 0, {kChance, c2, c5, c3}, 3},
@@ -99,20 +102,29 @@ TEST(ComputerMove, EdgeCases) {
   for (const MoveCase& c : cases) RunCase(c);
 }
 
-TEST(ComputerMove, SecondMoveTable) {
-  struct Row {
-    int16_t opponentCell;
-    int16_t forSide1;
-    int16_t forSide2;
-  };
-  const Row rows[] = {{2, 1, 3}, {4, 1, 7}, {6, 3, 9}, {8, 7, 9},
-                      {1, 9, 9}, {3, 7, 7}, {7, 3, 3}, {9, 1, 1}};
-  for (const Row& r : rows) {
+// The second move after an own centre, worked out from the board's geometry:
+// an edge is answered in a corner beside it, the lower-numbered on side 1
+// and the other on side 2; a corner in the opposite corner on either side.
+TEST(ComputerMove, SecondMoveAnswersAnEdgeBesideItAndACornerOpposite) {
+  auto row = [](int k) { return (k - 1) / 3; };
+  auto column = [](int k) { return (k - 1) % 3; };
+  for (int16_t opponent : {1, 2, 3, 4, 6, 7, 8, 9}) {
+    std::vector<int16_t> replies;  // for side 1, then side 2
+    if (opponent % 2 == 1) {
+      replies = {static_cast<int16_t>(10 - opponent), static_cast<int16_t>(10 - opponent)};
+    } else {
+      for (int16_t corner : {1, 3, 7, 9}) {
+        if (std::abs(row(corner) - row(opponent)) + std::abs(column(corner) - column(opponent)) ==
+            1) {
+          replies.push_back(corner);
+        }
+      }
+    }
     std::string text = "....o....";
-    text[static_cast<std::size_t>(r.opponentCell - 1)] = 'x';
-    const std::string name = "opponent in cell " + std::to_string(r.opponentCell);
-    RunCase({name.c_str(), text.c_str(), 2, 0, {kChance, kSide1}, r.forSide1});
-    RunCase({name.c_str(), text.c_str(), 2, 0, {kChance, kSide2}, r.forSide2});
+    text[static_cast<std::size_t>(opponent - 1)] = 'x';
+    const std::string name = "opponent in cell " + std::to_string(opponent);
+    RunCase({name.c_str(), text.c_str(), 2, 0, {kChance, kSide1}, replies.at(0)});
+    RunCase({name.c_str(), text.c_str(), 2, 0, {kChance, kSide2}, replies.at(1)});
   }
 }
 

@@ -13,7 +13,7 @@
 
 #include "computer/computer_move.h"
 #include "computer/test_support.h"
-#include "game/state.h"
+#include "state/game_state.h"
 
 namespace bke {
 namespace {

@@ -10,7 +10,7 @@
 #include "computer/computer_move.h"
 #include "computer/reachable_positions.h"
 #include "computer/test_support.h"
-#include "game/state.h"
+#include "state/game_state.h"
 
 namespace bke {
 namespace {

@@ -28,9 +28,7 @@ TEST_F(FlowTest, TheComputerIsPlayerTwoWhoeverBegins) {
     ToMatch("c");
     host.Type(10, c.keys);
     host.Call(12, [&] {
-      std::string expected(9, '\0');
-      for (int i = 0; i < 9; ++i) expected[i] = c.expected[i] == 'x' ? 1 : c.expected[i] == 'o' ? 2 : 0;
-      EXPECT_EQ(board, expected) << c.keys;
+      EXPECT_EQ(board, Board(c.expected)) << c.keys;
       EXPECT_EQ(player, 1);
       EXPECT_EQ(gameType, 1);
       EXPECT_EQ(machine.mouse.visibility, 0);
@@ -46,11 +44,12 @@ TEST_F(FlowTest, DemonstrationStopsOnlyForAStopKeyLeftInTheBuffer) {
     bool stops;
   };
   const Case cases[] = {
-      {"\x1b", false},    // ends the pause only
-      {"x\x1b", true},    // the first ends the pause, Esc waits for the Demo turn
-      {"xs", true},       // ... or s
-      {"xS", true},       // ... or S
-      {"xy", false},      // any other key is no stop key
+      {"\x1b", false},  // ends the pause only
+      {"x\x1b", true},  // the first ends the pause, Esc waits for the Demo turn
+      {"xs", true},     // ... or s
+      {"xS", true},     // ... or S
+      {"xy", false},    // any other key is no stop key
+      {"xsh", true},    // the key after the stop key is dropped: no help
   };
   for (const Case& c : cases) {
     SetUp();

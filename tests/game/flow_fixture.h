@@ -9,10 +9,10 @@
 
 #include "font/font.h"
 #include "game/program.h"
-#include "game/state.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
 #include "platform/random_test_seam.h"
+#include "state/game_state.h"
 
 namespace bke {
 

@@ -59,7 +59,7 @@ TEST_F(FlowTest, AMarkThatCompletesTwoLinesDrawsBothBarsInTableOrder) {
     int secondX, secondY;  // a pixel of the bar drawn second
   };
   const Case cases[] = {
-      {"124385967", 282, 60, 300, 347},  // cell 7: the left column, then the bottom row
+      {"124385967", 282, 60, 300, 347},   // cell 7: the left column, then the bottom row
       {"253648791", 300, 110, 282, 390},  // cell 1: the top row, then the left column
   };
   for (const Case& c : cases) {
@@ -80,6 +80,40 @@ TEST_F(FlowTest, AMarkThatCompletesTwoLinesDrawsBothBarsInTableOrder) {
   }
 }
 
+TEST_F(FlowTest, ARowOrColumnBarCoversItsLineFromEndToEnd) {
+  struct Case {
+    const char* moves;   // player 1 begins and wins with the fifth move
+    int x1, y1, x2, y2;  // the bar, both corners included
+  };
+  const Case cases[] = {
+      {"14253", 228, 100, 572, 118},  // row 1
+      {"41526", 228, 219, 572, 237},  // row 2
+      {"71829", 228, 338, 572, 356},  // row 3
+      {"12437", 273, 55, 291, 403},   // column 1
+      {"21538", 392, 55, 410, 403},   // column 2
+      {"31629", 511, 55, 529, 403},   // column 3
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Draws({0.2f});
+    ToMatch("s");
+    const double t = Moves(host, 10, c.moves, true);
+    host.Call(t - 1 + 2.5, [&] {  // the bar is whole; the points wait
+      int inside = 0, around = 0;
+      for (int y = c.y1 - 1; y <= c.y2 + 1; ++y) {
+        for (int x = c.x1 - 1; x <= c.x2 + 1; ++x) {
+          const bool in = c.x1 <= x && x <= c.x2 && c.y1 <= y && y <= c.y2;
+          (in ? inside : around) += Pixel(x, y) == 4;
+        }
+      }
+      EXPECT_EQ(inside, (c.x2 - c.x1 + 1) * (c.y2 - c.y1 + 1)) << c.moves;
+      EXPECT_EQ(around, 0) << c.moves;
+    });
+    host.Call(t + 5, [] { EXPECT_EQ(score1, 30); });
+    EXPECT_EQ(Play(t + 6), -1);
+  }
+}
+
 TEST_F(FlowTest, MatchEnds) {
   struct Case {
     int16_t before1, before2;
@@ -90,7 +124,7 @@ TEST_F(FlowTest, MatchEnds) {
   const Case cases[] = {
       {290, 290, "123546879", 300, 300, true},   // a draw at 290 each: undecided
       {290, 280, "123546879", 300, 290, false},  // a draw ends it for player 1
-      {290, 0, "14253", 320, 0, false},           // a win at 290 gives 320
+      {290, 0, "14253", 320, 0, false},          // a win at 290 gives 320
   };
   for (const Case& c : cases) {
     SetUp();

@@ -11,9 +11,9 @@
 
 #include "font/font.h"
 #include "game/program.h"
-#include "game/state.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
+#include "state/game_state.h"
 
 namespace bke {
 namespace {

@@ -1,8 +1,8 @@
 #include "screens/game_screen.h"
 
-#include "game/state.h"
 #include "platform/screen.h"
 #include "screens/board.h"
+#include "state/game_state.h"
 #include "support/bke_test.h"
 
 namespace bke {

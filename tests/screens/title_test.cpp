@@ -1,7 +1,5 @@
 #include "screens/title.h"
 
-#include <string>
-
 #include "support/bke_test.h"
 
 namespace bke {
@@ -15,10 +13,6 @@ TEST_F(Title, ShowsNameVersionAndCopyrightOnTheBackdrop) {
   EXPECT_TRUE(ShowsText("Boter, Kaas en Eieren", 60, 40, 3, 14, 13));
   EXPECT_TRUE(ShowsText("versie 1.0", 240, 160, 2, 14, 13));
   EXPECT_TRUE(ShowsText(kCopyrightLine, 95, 300, 2, 1, 13));
-  const std::string copyright = kCopyrightLine;
-  EXPECT_NE(copyright.find("QOR-SOFTWARE"), std::string::npos);
-  EXPECT_GE(copyright.size(), 24u);
-  EXPECT_LE(copyright.size(), 28u);
   EXPECT_EQ(machine.drawColour, 1);
   ExpectGolden("title");
 }

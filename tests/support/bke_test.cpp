@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "font/font.h"
-#include "game/state.h"
 #include "host/common/screen_png.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "state/game_state.h"
 
 namespace bke {
 

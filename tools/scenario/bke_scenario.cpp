@@ -26,11 +26,11 @@
 #include <string>
 
 #include "game/program.h"
-#include "game/state.h"
 #include "host/common/screen_png.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
+#include "state/game_state.h"
 
 namespace {
 

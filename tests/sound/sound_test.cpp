@@ -1,4 +1,4 @@
-#include "screens/sound.h"
+#include "sound/sound.h"
 
 #include <vector>
 
