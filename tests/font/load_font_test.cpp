@@ -4,12 +4,12 @@
 #include <string>
 
 #include "font/font.h"
-#include "platform/as_ordinary_user.h"
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
-#include "platform/temp_dir.h"
+#include "support/as_ordinary_user.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 // A font file of `length` bytes whose every byte tells its offset apart.
@@ -200,4 +200,4 @@ TEST_F(LoadFontTest, TheFontFileOfTheGameHoldsEveryGlyph) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "game/flow_fixture.h"
+#include "support/game_run.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
@@ -29,7 +30,8 @@ TEST_F(FlowTest, TheComputerIsPlayerTwoWhoeverBegins) {
     host.Type(10, c.keys);
     host.Call(12, [&] {
       std::string expected(9, '\0');
-      for (int i = 0; i < 9; ++i) expected[i] = c.expected[i] == 'x' ? 1 : c.expected[i] == 'o' ? 2 : 0;
+      for (int i = 0; i < 9; ++i)
+        expected[i] = c.expected[i] == 'x' ? 1 : c.expected[i] == 'o' ? 2 : 0;
       EXPECT_EQ(board, expected) << c.keys;
       EXPECT_EQ(player, 1);
       EXPECT_EQ(gameType, 1);
@@ -46,11 +48,11 @@ TEST_F(FlowTest, DemonstrationStopsOnlyForAStopKeyLeftInTheBuffer) {
     bool stops;
   };
   const Case cases[] = {
-      {"\x1b", false},    // ends the pause only
-      {"x\x1b", true},    // the first ends the pause, Esc waits for the Demo turn
-      {"xs", true},       // ... or s
-      {"xS", true},       // ... or S
-      {"xy", false},      // any other key is no stop key
+      {"\x1b", false},  // ends the pause only
+      {"x\x1b", true},  // the first ends the pause, Esc waits for the Demo turn
+      {"xs", true},     // ... or s
+      {"xS", true},     // ... or S
+      {"xy", false},    // any other key is no stop key
   };
   for (const Case& c : cases) {
     SetUp();
@@ -81,7 +83,7 @@ TEST_F(FlowTest, DemonstrationMatchEndHasNoQuestionAndStopEndsTheDemonstration) 
   host.Call(60, [] {
     EXPECT_EQ(demo, 1);
     EXPECT_GE(std::max(score1, score2), 300);
-    EXPECT_EQ(Pixel(245, 345), 7);  // no question box on the grey board
+    EXPECT_EQ(PixelAt(245, 345), 7);  // no question box on the grey board
     EXPECT_EQ(machine.mouse.visibility, 0);
   });
   host.Type(61, "n");

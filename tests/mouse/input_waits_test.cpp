@@ -6,9 +6,9 @@
 #include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 // One scripted input: a key, a pointer move or a new button state.
@@ -300,4 +300,4 @@ TEST_F(InputWaitTest, WaitInputUsesUpTheFirstOfTwoKeysTypedBeforeAndLeavesTheSec
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "mouse/mouse.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using MouseDriverTest = ScriptedMachine;
@@ -107,4 +107,4 @@ TEST_F(MouseDriverTest, UnknownFunctionsChangeNoRegister) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

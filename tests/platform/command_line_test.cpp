@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 struct TailCase {
@@ -69,4 +69,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTest,
                                            NumberCase{LONG_MIN, "-9223372036854775808"}));
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

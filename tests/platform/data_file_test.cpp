@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/as_ordinary_user.h"
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
-#include "platform/temp_dir.h"
+#include "support/as_ordinary_user.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 class DataFileTest : public ScriptedMachine {
@@ -193,4 +193,4 @@ TEST_F(LocateDataFileTest, DirectoryOfTheSameNameIsNotTheFile) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

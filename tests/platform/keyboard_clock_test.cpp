@@ -5,9 +5,9 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using KeyboardTest = ScriptedMachine;
@@ -109,4 +109,4 @@ TEST(ClockTickTest, IsSixtyFiveThousandTimerPeriods) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

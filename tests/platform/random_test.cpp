@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using RandomTest = ScriptedMachine;
@@ -72,4 +72,4 @@ TEST_F(RandomTest, AnotherSourceStandsInWhileSetAndTheGeneratorReturnsAfter) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
+#include "support/screen_compare.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 constexpr int W = GraphicsScreen::kWidth;
@@ -39,7 +40,7 @@ std::string ErrorOf(const std::function<void()>& f) {
 struct BoxCase {
   const char* name;
   float x1, y1, x2, y2;
-  Bounds covered;  // all -1: nothing drawn
+  Box covered;  // all -1: nothing drawn
 };
 
 class FillBoxTest : public ScreenTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, FillBoxWithoutColourUsesTheDrawingColour) {
   SetDrawColor(9);
   FillBox(1, 1, 2, 2);
-  EXPECT_EQ(BoundsOf(9), (Bounds{1, 1, 2, 2}));
+  EXPECT_EQ(BoundsOf(9), (Box{1, 1, 2, 2}));
 }
 
 // ---------------------------------------------------------------------------
@@ -108,7 +109,7 @@ TEST_F(ScreenTest, BoxOutlineHasBothRowsAndBothColumnsAndAnEmptyInside) {
 TEST_F(ScreenTest, BoxOutlineIsClippedToTheScreen) {
   DrawBox(-10, -10, 20, 20, 5);  // only the row and the column at 20 lie on screen
   EXPECT_EQ(CountColour(5), 21 + 21 - 1);
-  EXPECT_EQ(BoundsOf(5), (Bounds{0, 0, 20, 20}));
+  EXPECT_EQ(BoundsOf(5), (Box{0, 0, 20, 20}));
   EXPECT_EQ(PixelAt(0, 20), 5);
   EXPECT_EQ(PixelAt(20, 0), 5);
   EXPECT_EQ(PixelAt(0, 0), 0);
@@ -117,7 +118,7 @@ TEST_F(ScreenTest, BoxOutlineIsClippedToTheScreen) {
 TEST_F(ScreenTest, DegenerateBoxIsALine) {
   DrawBox(10, 50, 20, 50, 5);
   EXPECT_EQ(CountColour(5), 11);
-  EXPECT_EQ(BoundsOf(5), (Bounds{10, 50, 20, 50}));
+  EXPECT_EQ(BoundsOf(5), (Box{10, 50, 20, 50}));
 }
 
 // ---------------------------------------------------------------------------
@@ -173,8 +174,8 @@ TEST_P(LineTest, RunsFromEndPointToEndPointOnePixelAStep) {
   EXPECT_EQ(PixelAt(bx, by), 3);
   const long dx = std::labs(bx - ax), dy = std::labs(by - ay);
   EXPECT_EQ(CountColour(3), std::max(dx, dy) + 1);
-  EXPECT_EQ(BoundsOf(3), (Bounds{int(std::min(ax, bx)), int(std::min(ay, by)),
-                                 int(std::max(ax, bx)), int(std::max(ay, by))}));
+  EXPECT_EQ(BoundsOf(3), (Box{int(std::min(ax, bx)), int(std::min(ay, by)), int(std::max(ax, bx)),
+                              int(std::max(ay, by))}));
   // Along the longer axis every step holds exactly one pixel.
   const bool across = dx >= dy;
   for (long i = 0; i <= std::max(dx, dy); ++i) {
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, LineIsClippedToTheScreen) {
   DrawLine(-50, -50, 50, 50, 3);
   EXPECT_EQ(CountColour(3), 51);
-  EXPECT_EQ(BoundsOf(3), (Bounds{0, 0, 50, 50}));
+  EXPECT_EQ(BoundsOf(3), (Box{0, 0, 50, 50}));
   ClearScreen();
   DrawLine(600, 240, 700, 240, 3);
   EXPECT_EQ(CountColour(3), 40);
@@ -234,7 +235,7 @@ TEST_P(CircleTest, PassesThroughItsAxisPointsAndStaysOnItsRadius) {
   EXPECT_EQ(PixelAt(cx - r, cy), 6);
   EXPECT_EQ(PixelAt(cx, cy + r), 6);
   EXPECT_EQ(PixelAt(cx, cy - r), 6);
-  EXPECT_EQ(BoundsOf(6), (Bounds{cx - r, cy - r, cx + r, cy + r}));
+  EXPECT_EQ(BoundsOf(6), (Box{cx - r, cy - r, cx + r, cy + r}));
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
       if (PixelAt(x, y) != 6) continue;
@@ -291,7 +292,7 @@ TEST_F(ScreenTest, FloodFillInsideACircleOfThePaintColourBlackensOnlyTheInside) 
       }
     }
   }
-  EXPECT_EQ(BoundsOf(0), (Bounds{270, 190, 370, 290}));
+  EXPECT_EQ(BoundsOf(0), (Box{270, 190, 370, 290}));
 }
 
 TEST_F(ScreenTest, FloodFillPaintsOverOtherColoursUpToTheBorder) {
@@ -466,4 +467,4 @@ TEST_F(ScreenTest, EveryChangeOfPixelsOrPaletteIsMarkedForTheHost) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

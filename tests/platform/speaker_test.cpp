@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using SpeakerTest = ScriptedMachine;
@@ -152,4 +152,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToneErrorTest,
                                            BadTone{36, 0}));
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 class TextScreenTest : public ScriptedMachine {
@@ -160,13 +160,15 @@ TEST(NextUtf8Test, DecodesOneCharacterAndStepsOverWhatIsNone) {
   };
   const Case cases[] = {
       {"A", 65, 1},
-      {"\xC3\xA9", 0xE9, 2},                // e with acute
-      {"\xE2\x82\xAC", 0x20AC, 3},          // euro sign
-      {"\xF0\x9F\x98\x80", 0x1F600, 4},    // beyond the first plane
-      {"\xC0\x80", -1, 1},                  // overlong
-      {"\xE2\x82", -1, 1},                  // cut short
-      {"\x80", -1, 1},                       // a continuation byte alone
-      {"\xC3" "A", -1, 1},                   // a lead without its continuation
+      {"\xC3\xA9", 0xE9, 2},             // e with acute
+      {"\xE2\x82\xAC", 0x20AC, 3},       // euro sign
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},  // beyond the first plane
+      {"\xC0\x80", -1, 1},               // overlong
+      {"\xE2\x82", -1, 1},               // cut short
+      {"\x80", -1, 1},                   // a continuation byte alone
+      {"\xC3"
+       "A",
+       -1, 1},  // a lead without its continuation
   };
   for (const Case& c : cases) {
     size_t i = 0;
@@ -176,4 +178,4 @@ TEST(NextUtf8Test, DecodesOneCharacterAndStepsOverWhatIsNone) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

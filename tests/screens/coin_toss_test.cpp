@@ -5,7 +5,9 @@
 
 #include "platform/speaker.h"
 #include "screens/game_screen.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
