@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class DrawFontTextTest : public ScriptedMachine {
 struct BitsCase {
   int byte;
   const char* bits;
+  friend std::ostream& operator<<(std::ostream& os, const BitsCase& c) { return os << c.byte; }
 };
 
 class ByteToBitsTest : public ::testing::TestWithParam<BitsCase> {};
@@ -101,6 +103,7 @@ struct CoverCase {
   const char* name;
   float scale;
   Box covered;  // of a full glyph drawn at (0, 0)
+  friend std::ostream& operator<<(std::ostream& os, const CoverCase& c) { return os << c.name; }
 };
 
 class FullGlyphCoverTest : public DrawFontTextTest,
@@ -121,12 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullGlyphCoverTest,
                                            CoverCase{"Scale3", 3, {0, 0, 24, 48}},
                                            CoverCase{"Scale10", 10, {0, 0, 80, 160}},
                                            CoverCase{"Scale1Half", 1.5f, {0, 0, 12, 24}},
-                                           CoverCase{"ScaleHalf", 0.5f, {0, 0, 4, 8}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           CoverCase{"ScaleHalf", 0.5f, {0, 0, 4, 8}}));
 
 struct FractionCase {
   int column;  // 1..8
   int from, to;
+  friend std::ostream& operator<<(std::ostream& os, const FractionCase& c) {
+    return os << "column " << c.column;
+  }
 };
 
 class FractionalScaleTest : public DrawFontTextTest,
@@ -154,6 +159,9 @@ struct AdvanceCase {
   float scale;
   int16_t spacing;
   int16_t advance;
+  friend std::ostream& operator<<(std::ostream& os, const AdvanceCase& c) {
+    return os << "scale " << c.scale << " spacing " << c.spacing;
+  }
 };
 
 class AdvanceTest : public DrawFontTextTest, public ::testing::WithParamInterface<AdvanceCase> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct VisibilityCase {
   const char* name;
   std::string steps;  // 's' MouseShow, 'h' MouseHide
   int counter;
+  friend std::ostream& operator<<(std::ostream& os, const VisibilityCase& c) {
+    return os << c.name;
+  }
 };
 
 class VisibilityTest : public MouseDriverTest,
@@ -44,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VisibilityTest,
                                            VisibilityCase{"TwoHidesAfterShowing", "shh", -2},
                                            VisibilityCase{"TwoHidesNeedTwoShows", "shhs", -1},
                                            VisibilityCase{"TwoShowsAfterTwoHides", "shhss", 0},
-                                           VisibilityCase{"ManyShowsThenOneHide", "sssssh", -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           VisibilityCase{"ManyShowsThenOneHide", "sssssh", -1}));
 
 TEST_F(MouseDriverTest, FunctionThreeGivesThePositionAndTheButtons) {
   MovePointer(123, 456);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <ostream>
 #include <string>
 
 #include "platform/clock.h"
@@ -76,6 +78,9 @@ TEST_F(KeyboardTest, PollRightAfterAButtonChangeWasHandedOutDoesNotIdle) {
 
 struct ClockCase {
   double timeOfDay;
+  friend std::ostream& operator<<(std::ostream& os, const ClockCase& c) {
+    return os << std::setprecision(10) << c.timeOfDay;
+  }
 };
 
 class ClockTest : public ::testing::TestWithParam<ClockCase> {};

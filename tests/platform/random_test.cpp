@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include "support/fixtures.h"
 
 namespace bke {
@@ -30,6 +32,9 @@ TEST_F(RandomTest, SeedingWithNoonGivesTheKnownSeedAndNumber) {
 struct SeedCase {
   double value;
   uint32_t seed;  // from a seed of 0x123456
+  friend std::ostream& operator<<(std::ostream& os, const SeedCase& c) {
+    return os << std::setprecision(12) << c.value;
+  }
 };
 
 class SeedRandomTest : public RandomTest, public ::testing::WithParamInterface<SeedCase> {};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct BoxCase {
   const char* name;
   float x1, y1, x2, y2;
   Box covered;  // all -1: nothing drawn
+  friend std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.name; }
 };
 
 class FillBoxTest : public ScreenTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -68,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"AllBelowScreen", 0, 480, 10, 490, {}},
                       BoxCase{"HalvesToEven", 10.5f, 11.5f, 12.5f, 13.5f, {10, 12, 12, 14}},
                       BoxCase{"MinusHalfIsZero", -0.5f, -0.5f, 0.5f, 0.5f, {0, 0, 0, 0}},
-                      BoxCase{"NearestInteger", 2.4f, 2.6f, 7.49f, 7.51f, {2, 3, 7, 8}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      BoxCase{"NearestInteger", 2.4f, 2.6f, 7.49f, 7.51f, {2, 3, 7, 8}}));
 
 TEST_F(ScreenTest, FillBoxWithoutColourUsesTheDrawingColour) {
   SetDrawColor(9);
@@ -127,6 +128,9 @@ TEST_F(ScreenTest, DegenerateBoxIsALine) {
 struct RoundCase {
   float v;
   int pixel;
+  friend std::ostream& operator<<(std::ostream& os, const RoundCase& c) {
+    return os << c.v << " to " << c.pixel;
+  }
 };
 
 class PixelRoundingTest : public ScreenTest, public ::testing::WithParamInterface<RoundCase> {};
@@ -161,6 +165,7 @@ TEST_F(ScreenTest, PixelOffTheScreenIsClippedWithoutError) {
 struct LineCase {
   const char* name;
   float x1, y1, x2, y2;
+  friend std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.name; }
 };
 
 class LineTest : public ScreenTest, public ::testing::WithParamInterface<LineCase> {};
@@ -195,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Diagonal", 0, 0, 50, 50}, LineCase{"Slanted", 10, 20, 200, 73},
                       LineCase{"SlantedBackwards", 200, 73, 10, 20},
                       LineCase{"Steep", 300, 10, 320, 400}, LineCase{"OnePoint", 9, 9, 9, 9},
-                      LineCase{"FractionalEnds", 10.5f, 11.5f, 20.5f, 11.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      LineCase{"FractionalEnds", 10.5f, 11.5f, 20.5f, 11.5f}));
 
 TEST_F(ScreenTest, LineIsClippedToTheScreen) {
   DrawLine(-50, -50, 50, 50, 3);
@@ -223,6 +227,7 @@ struct CircleCase {
   const char* name;
   float x, y, radius;
   int r;  // the radius in whole pixels
+  friend std::ostream& operator<<(std::ostream& os, const CircleCase& c) { return os << c.name; }
 };
 
 class CircleTest : public ScreenTest, public ::testing::WithParamInterface<CircleCase> {};
@@ -254,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CircleTest,
                                            CircleCase{"RadiusZero", 50, 60, 0, 0},
                                            CircleCase{"RadiusHalvesToEven", 200, 200, 2.5f, 2},
                                            CircleCase{"RadiusRounded", 200, 200, 3.5f, 4},
-                                           CircleCase{"CentreRounded", 10.5f, 11.5f, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           CircleCase{"CentreRounded", 10.5f, 11.5f, 5, 5}));
 
 TEST_F(ScreenTest, CircleIsClippedToTheScreen) {
   DrawCircle(10, 10, 30, 6);
@@ -394,6 +398,7 @@ TEST_F(ScreenTest, PaletteAcceptsEveryEntryAndFullComponents) {
 struct IllegalCase {
   const char* name;
   std::function<void()> call;
+  friend std::ostream& operator<<(std::ostream& os, const IllegalCase& c) { return os << c.name; }
 };
 
 class IllegalFunctionCallTest : public ScreenTest,
@@ -417,8 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IllegalCase{"AboveBlue", [] { SetPaletteEntry(1, 1 << 24); }},
                       IllegalCase{"NegativeValue", [] { SetPaletteEntry(1, -1); }},
                       IllegalCase{"NegativeRadius", [] { DrawCircle(100, 100, -1, 4); }},
-                      IllegalCase{"SmallNegativeRadius", [] { DrawCircle(100, 100, -0.25f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      IllegalCase{"SmallNegativeRadius", [] { DrawCircle(100, 100, -0.25f); }}));
 
 TEST_F(ScreenTest, SetGraphicsScreenRestoresEveryDefault) {
   SetDrawColor(3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/screen.h"
@@ -120,6 +121,9 @@ TEST_F(TextScreenTest, AnsiColoursFollowThePcOrder) {
 struct Cp437Case {
   unsigned char code;
   const char* utf8;
+  friend std::ostream& operator<<(std::ostream& os, const Cp437Case& c) {
+    return os << static_cast<int>(c.code);
+  }
 };
 
 class Cp437Test : public ::testing::TestWithParam<Cp437Case> {};
