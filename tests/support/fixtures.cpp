@@ -29,6 +29,15 @@ void ScriptedTest::SetUp() {
   host.EndAt(3600);
 }
 
+void SoundOneSteps::SetUp() {
+  ScriptedTest::SetUp();
+  host.onTone = [this](int hz) {
+    if (hz != 510) return;
+    atSound.push_back(machine.screen);
+    stepEnds.push_back(host.Now());
+  };
+}
+
 std::vector<int> Sounds(const std::vector<ScriptedHost::Tone>& tones) {
   std::vector<int> sounds;
   for (size_t i = 0; i < tones.size();) {

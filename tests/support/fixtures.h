@@ -38,6 +38,15 @@ class ScriptedTest : public ScriptedMachine {
   void SetUp() override;
 };
 
+// For a text that grows in steps, each ended by sound 1 (whose first tone is
+// 510 Hz): the screen and the time at the start of every sound 1.
+class SoundOneSteps : public ScriptedTest {
+ protected:
+  void SetUp() override;
+  std::vector<GraphicsScreen> atSound;
+  std::vector<double> stepEnds;
+};
+
 // The sound effects among the recorded tones, in order: one number per run
 // of 50 tones, known by its first tone (510 Hz effect 1, 11718 Hz effect 5,
 // 532 Hz effect 6); 0 for a tone that starts none of them.
