@@ -12,13 +12,13 @@
 namespace {
 
 void BM_ComputerMove(benchmark::State& state) {
-  const std::vector<bke::test::Position> positions = bke::test::ReachablePositions();
+  const std::vector<bke::Position> positions = bke::ReachablePositions();
   bke::ResetGameState();
   bke::demo = 1;
   bke::SeedRandom(43200.0);
   std::size_t i = 0;
   for (auto _ : state) {
-    const bke::test::Position& p = positions[i];
+    const bke::Position& p = positions[i];
     bke::board = p.board;
     bke::player = p.player;
     benchmark::DoNotOptimize(bke::ComputerMove());

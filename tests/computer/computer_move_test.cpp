@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "computer/computer_move.h"
-#include "computer/test_support.h"
 #include "state/game_state.h"
+#include "support/board_text.h"
+#include "support/scripted_random.h"
 
 namespace bke {
 namespace {
-
-using test::Board;
-using test::CellValue;
-using test::kChance;
-using test::kNoChance;
-using test::kSide1;
-using test::kSide2;
 
 struct MoveCase {
   const char* what;
@@ -37,7 +31,7 @@ void RunCase(const MoveCase& c) {
   player = c.player;
   demo = c.demo;
   const std::string before = board;
-  test::ScriptedRandom random(c.draws);
+  ScriptedRandom random(c.draws);
   int16_t got = 0;
   try {
     got = ComputerMove();

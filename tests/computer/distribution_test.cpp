@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "computer/computer_move.h"
-#include "computer/test_support.h"
 #include "state/game_state.h"
+#include "support/board_text.h"
+#include "support/scripted_random.h"
 
 namespace bke {
 namespace {
-
-using test::Board;
-using test::CellValue;
-using test::kChance;
-using test::kNoChance;
 
 constexpr uint32_t kValues = 1u << 24;
 
@@ -79,7 +75,7 @@ void CheckIntervals(const std::vector<Interval>& intervals, const std::function<
 class Distribution : public ::testing::Test {
  protected:
   void SetUp() override { ResetGameState(); }
-  test::ScriptedRandom random;
+  ScriptedRandom random;
 };
 
 TEST_F(Distribution, ChanceValueIsZeroExactlyWhenRIsAtMostOneTenth) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace bke::test {
+namespace bke {
 
 struct Position {
   std::string board;  // codes 0, 1, 2 as in the game state
@@ -47,4 +47,4 @@ inline std::vector<Position> ReachablePositions() {
   return out;
 }
 
-}  // namespace bke::test
+}  // namespace bke

@@ -9,13 +9,12 @@
 
 #include "computer/computer_move.h"
 #include "computer/reachable_positions.h"
-#include "computer/test_support.h"
 #include "state/game_state.h"
+#include "support/board_text.h"
+#include "support/scripted_random.h"
 
 namespace bke {
 namespace {
-
-using test::CellValue;
 
 constexpr std::array<std::array<int, 3>, 8> kLines{
     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};
@@ -95,8 +94,8 @@ struct Tally {
   int withoutDraw = 0;
 };
 
-void CheckPosition(const test::Position& p, int16_t isDemo, float chance,
-                   const std::array<int, 9>& order, test::ScriptedRandom& random, Tally& tally) {
+void CheckPosition(const Position& p, int16_t isDemo, float chance, const std::array<int, 9>& order,
+                   ScriptedRandom& random, Tally& tally) {
   ResetGameState();
   board = p.board;
   player = p.player;
@@ -135,7 +134,7 @@ void CheckPosition(const test::Position& p, int16_t isDemo, float chance,
     return;
   }
 
-  const bool chanceZero = chance == test::kNoChance;
+  const bool chanceZero = chance == kNoChance;
   const Need need = chanceZero ? Need{Need::kCellDraws, {}} : PositionalNeed(view);
   switch (need.kind) {
     case Need::kNothingMore:
@@ -160,18 +159,18 @@ void CheckPosition(const test::Position& p, int16_t isDemo, float chance,
 }
 
 TEST(ComputerMoveOnReachablePositions, EmptyCellBoardKeptDrawsAsTheRulesGive) {
-  const std::vector<test::Position> positions = test::ReachablePositions();
+  const std::vector<Position> positions = ReachablePositions();
   // Either player may begin: each position of the one game shows up mirrored
   // for the other, and the empty board for both.
   EXPECT_EQ(positions.size(), 2u * 4520u);
 
   // Two cell orders, the first side draw of one giving 2 and of the other 1.
   const std::array<int, 9> orders[] = {{7, 2, 9, 4, 1, 6, 3, 8, 5}, {3, 8, 1, 6, 9, 4, 7, 2, 5}};
-  test::ScriptedRandom random;
+  ScriptedRandom random;
   Tally tally;
-  for (const test::Position& p : positions) {
+  for (const Position& p : positions) {
     for (int16_t isDemo : {int16_t{0}, int16_t{1}}) {
-      for (float chance : {test::kChance, test::kNoChance}) {
+      for (float chance : {kChance, kNoChance}) {
         for (const auto& order : orders) {
           SCOPED_TRACE(::testing::Message()
                        << "player " << p.player << " demo " << isDemo << " chance " << chance

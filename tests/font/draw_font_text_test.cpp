@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "font/font.h"
 #include "platform/screen.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
+#include "support/screen_compare.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 // Glyph fixtures: 16 row bytes each.
@@ -34,6 +36,7 @@ class DrawFontTextTest : public ScriptedMachine {
 struct BitsCase {
   int byte;
   const char* bits;
+  friend std::ostream& operator<<(std::ostream& os, const BitsCase& c) { return os << c.byte; }
 };
 
 class ByteToBitsTest : public ::testing::TestWithParam<BitsCase> {};
@@ -84,7 +87,7 @@ TEST_F(DrawFontTextTest, ScaleTwoTopLeftBitIsABoxOfThreeByThree) {
   glyphs['.'] = kTopLeft;
   int16_t x = 10;
   DrawFontText(".", x, 20, 1, 2, 0);
-  EXPECT_EQ(BoundsOf(15), (Bounds{10, 20, 12, 22}));
+  EXPECT_EQ(BoundsOf(15), (Box{10, 20, 12, 22}));
   EXPECT_EQ(CountColour(15), 9);
 }
 
@@ -92,14 +95,15 @@ TEST_F(DrawFontTextTest, FullGlyphAtScaleTwoIs17WideAnd33High) {
   glyphs['#'] = kFull;
   int16_t x = 10;
   DrawFontText("#", x, 20, 1, 2, 0);
-  EXPECT_EQ(BoundsOf(15), (Bounds{10, 20, 26, 52}));
+  EXPECT_EQ(BoundsOf(15), (Box{10, 20, 26, 52}));
   EXPECT_EQ(CountColour(15), 17 * 33);
 }
 
 struct CoverCase {
   const char* name;
   float scale;
-  Bounds covered;  // of a full glyph drawn at (0, 0)
+  Box covered;  // of a full glyph drawn at (0, 0)
+  friend std::ostream& operator<<(std::ostream& os, const CoverCase& c) { return os << c.name; }
 };
 
 class FullGlyphCoverTest : public DrawFontTextTest,
@@ -110,7 +114,7 @@ TEST_P(FullGlyphCoverTest, CoversXToXPlus8SAndYToYPlus16S) {
   int16_t x = 0;
   DrawFontText("#", x, 0, 1, GetParam().scale, 0);
   EXPECT_EQ(BoundsOf(15), GetParam().covered);
-  const Bounds& b = GetParam().covered;
+  const Box& b = GetParam().covered;
   EXPECT_EQ(CountColour(15), (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1));  // no gap inside
 }
 
@@ -120,12 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullGlyphCoverTest,
                                            CoverCase{"Scale3", 3, {0, 0, 24, 48}},
                                            CoverCase{"Scale10", 10, {0, 0, 80, 160}},
                                            CoverCase{"Scale1Half", 1.5f, {0, 0, 12, 24}},
-                                           CoverCase{"ScaleHalf", 0.5f, {0, 0, 4, 8}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           CoverCase{"ScaleHalf", 0.5f, {0, 0, 4, 8}}));
 
 struct FractionCase {
   int column;  // 1..8
   int from, to;
+  friend std::ostream& operator<<(std::ostream& os, const FractionCase& c) {
+    return os << "column " << c.column;
+  }
 };
 
 class FractionalScaleTest : public DrawFontTextTest,
@@ -136,7 +142,7 @@ TEST_P(FractionalScaleTest, BoxEdgesRoundHalfToEven) {
   glyphs['.'] = Glyph({0x80 >> (GetParam().column - 1)});
   int16_t x = 0;
   DrawFontText(".", x, 0, 1, 1.5f, 0);
-  EXPECT_EQ(BoundsOf(15), (Bounds{GetParam().from, 0, GetParam().to, 2}));
+  EXPECT_EQ(BoundsOf(15), (Box{GetParam().from, 0, GetParam().to, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FractionalScaleTest,
@@ -153,6 +159,9 @@ struct AdvanceCase {
   float scale;
   int16_t spacing;
   int16_t advance;
+  friend std::ostream& operator<<(std::ostream& os, const AdvanceCase& c) {
+    return os << "scale " << c.scale << " spacing " << c.spacing;
+  }
 };
 
 class AdvanceTest : public DrawFontTextTest, public ::testing::WithParamInterface<AdvanceCase> {};
@@ -190,7 +199,7 @@ TEST_F(DrawFontTextTest, SpacingMinusOneJoinsARowOfDashesIntoOneLine) {
   int16_t x = 0;
   DrawFontText("-----", x, 0, -1, 1, 0);
   EXPECT_EQ(x, 35);
-  EXPECT_EQ(BoundsOf(15), (Bounds{1, 8, 36, 8}));
+  EXPECT_EQ(BoundsOf(15), (Box{1, 8, 36, 8}));
   EXPECT_EQ(CountColour(15), 36);  // no gap anywhere
   // With spacing 1 the dashes are apart.
   ClearScreen();
@@ -207,7 +216,7 @@ TEST_F(DrawFontTextTest, MenuAtScaleTenEndsAt494) {
   DrawFontText("MENU", x, y, 1, 10, 0);
   EXPECT_EQ(x, 494);
   EXPECT_EQ(y, 40);
-  EXPECT_EQ(BoundsOf(15), (Bounds{170, 40, 493, 200}));
+  EXPECT_EQ(BoundsOf(15), (Box{170, 40, 493, 200}));
   for (int left : {170, 251, 332, 413}) {
     EXPECT_EQ(PixelAt(left, 40), 15) << left;
     EXPECT_EQ(PixelAt(left + 80, 200), 15) << left;
@@ -218,7 +227,7 @@ TEST_F(DrawFontTextTest, SpelenAtScaleTwoCovers105To206And235To267) {
   for (char c : std::string("SPELN")) glyphs[static_cast<unsigned char>(c)] = kFull;
   int16_t x = 105;
   DrawFontText("SPELEN", x, 235, 1, 2, 0);
-  EXPECT_EQ(BoundsOf(15), (Bounds{105, 235, 206, 267}));
+  EXPECT_EQ(BoundsOf(15), (Box{105, 235, 206, 267}));
   EXPECT_EQ(x, 105 + 6 * 17);
   // Each character is 17 pixels wide and the next starts 17 pixels on: they meet.
   EXPECT_EQ(PixelAt(121, 250), 15);
@@ -239,7 +248,7 @@ TEST_F(DrawFontTextTest, EmptyGlyphDrawsNothingButStillAdvances) {
   int16_t x = 0;
   DrawFontText("bab", x, 0, 1, 1, 0);
   EXPECT_EQ(x, 27);
-  EXPECT_EQ(BoundsOf(15), (Bounds{10, 1, 17, 16}));
+  EXPECT_EQ(BoundsOf(15), (Box{10, 1, 17, 16}));
 }
 
 TEST_F(DrawFontTextTest, WithoutAFontNothingIsDrawnAndXAdvancesTheFullWidth) {
@@ -281,7 +290,7 @@ TEST_F(DrawFontTextTest, TextRunningOffTheScreenIsClipped) {
   int16_t x = 630;
   DrawFontText("###", x, 470, 1, 2, 0);
   EXPECT_EQ(x, 630 + 3 * 17);
-  EXPECT_EQ(BoundsOf(15), (Bounds{630, 470, 639, 479}));
+  EXPECT_EQ(BoundsOf(15), (Box{630, 470, 639, 479}));
   x = -20;
   ClearScreen();
   DrawFontText("#", x, -20, 1, 1, 0);
@@ -300,4 +309,4 @@ TEST_F(DrawFontTextTest, EveryCodeSelectsItsOwnEntry) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

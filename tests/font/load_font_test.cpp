@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "font/font.h"
-#include "platform/as_ordinary_user.h"
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
-#include "platform/temp_dir.h"
+#include "support/as_ordinary_user.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 // A font file of `length` bytes whose every byte tells its offset apart.
@@ -42,6 +43,9 @@ class LoadFontTest : public ScriptedMachine {
 struct LengthCase {
   long length;
   int records;  // min(256, max(1, ceil((length - 9) / 16)))
+  friend std::ostream& operator<<(std::ostream& os, const LengthCase& c) {
+    return os << c.length << " bytes";
+  }
 };
 
 class FontLengthTest : public LoadFontTest, public ::testing::WithParamInterface<LengthCase> {};
@@ -63,10 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontLengthTest,
                                            LengthCase{25, 1}, LengthCase{26, 2}, LengthCase{41, 2},
                                            LengthCase{42, 3}, LengthCase{4089, 255},
                                            LengthCase{4090, 256}, LengthCase{4104, 256},
-                                           LengthCase{4105, 256}, LengthCase{5000, 256}),
-                         [](const auto& info) {
-                           return "Length" + std::to_string(info.param.length);
-                         });
+                                           LengthCase{4105, 256}, LengthCase{5000, 256}));
 
 TEST_F(LoadFontTest, HeaderOnlyAndEmptyFilesLeaveEntryZeroAsSixteenZeros) {
   for (long length : {0L, 9L}) {
@@ -200,4 +201,4 @@ TEST_F(LoadFontTest, TheFontFileOfTheGameHoldsEveryGlyph) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

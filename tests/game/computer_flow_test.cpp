@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "game/flow_fixture.h"
+#include "support/game_run.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(FlowTest, DemonstrationMatchEndHasNoQuestionAndStopEndsTheDemonstration) 
   host.Call(60, [] {
     EXPECT_EQ(demo, 1);
     EXPECT_GE(std::max(score1, score2), 300);
-    EXPECT_EQ(Pixel(245, 345), 7);  // no question box on the grey board
+    EXPECT_EQ(PixelAt(245, 345), 7);  // no question box on the grey board
     EXPECT_EQ(machine.mouse.visibility, 0);
   });
   host.Type(61, "n");

@@ -1,8 +1,9 @@
 // Whole matches through the real flow, from Start-up, on the scripted host.
 #include <gtest/gtest.h>
 
-#include "game/flow_fixture.h"
 #include "platform/text_screen.h"
+#include "support/game_run.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
@@ -13,14 +14,14 @@ TEST_F(FlowTest, TwoPersonsWinByClicksThenTheWinnerBegins) {
   double t = Moves(host, 10, "14253", false);  // the top row for player 1
   host.Call(t - 1 + 0.5, [] {                  // during the bar
     EXPECT_EQ(gameOver, 1);
-    EXPECT_EQ(Pixel(230, 110), 4);
+    EXPECT_EQ(PixelAt(230, 110), 4);
   });
   host.Call(t + 5, [] {  // the next game: the winner begins, without a coin toss
     EXPECT_EQ(score1, 30);
     EXPECT_EQ(score2, 0);
     EXPECT_EQ(player, 1);
     EXPECT_EQ(board, std::string(9, '\0'));
-    EXPECT_EQ(Pixel(230, 110), 7);  // the board is redrawn without the bar
+    EXPECT_EQ(PixelAt(230, 110), 7);  // the board is redrawn without the bar
   });
   EXPECT_EQ(Play(t + 6), -1);
   EXPECT_TRUE(host.ScriptDone());
@@ -68,12 +69,12 @@ TEST_F(FlowTest, AMarkThatCompletesTwoLinesDrawsBothBarsInTableOrder) {
     ToMatch("s");
     const double t = Moves(host, 10, c.moves, true);
     host.Call(t - 1 + 1.0, [&] {  // the first bar is well under way
-      EXPECT_EQ(Pixel(c.firstX, c.firstY), 4) << c.moves;
-      EXPECT_NE(Pixel(c.secondX, c.secondY), 4) << c.moves;
+      EXPECT_EQ(PixelAt(c.firstX, c.firstY), 4) << c.moves;
+      EXPECT_NE(PixelAt(c.secondX, c.secondY), 4) << c.moves;
     });
     host.Call(t - 1 + 3.5, [&] {  // both drawn
-      EXPECT_EQ(Pixel(c.firstX, c.firstY), 4) << c.moves;
-      EXPECT_EQ(Pixel(c.secondX, c.secondY), 4) << c.moves;
+      EXPECT_EQ(PixelAt(c.firstX, c.firstY), 4) << c.moves;
+      EXPECT_EQ(PixelAt(c.secondX, c.secondY), 4) << c.moves;
     });
     host.Call(t + 8, [] { EXPECT_EQ(score1, 30); });  // the points are given once
     EXPECT_EQ(Play(t + 9), -1);
@@ -103,7 +104,7 @@ TEST_F(FlowTest, ARowOrColumnBarCoversItsLineFromEndToEnd) {
       for (int y = c.y1 - 1; y <= c.y2 + 1; ++y) {
         for (int x = c.x1 - 1; x <= c.x2 + 1; ++x) {
           const bool in = c.x1 <= x && x <= c.x2 && c.y1 <= y && y <= c.y2;
-          (in ? inside : around) += Pixel(x, y) == 4;
+          (in ? inside : around) += PixelAt(x, y) == 4;
         }
       }
       EXPECT_EQ(inside, (c.x2 - c.x1 + 1) * (c.y2 - c.y1 + 1)) << c.moves;
@@ -142,8 +143,8 @@ TEST_F(FlowTest, MatchEnds) {
         EXPECT_EQ(player, 1);
       }
       // The question box stands on the board, and the status bar says the game is over.
-      EXPECT_EQ(Pixel(245, 345), 4);
-      EXPECT_EQ(Pixel(5, 5), 1);
+      EXPECT_EQ(PixelAt(245, 345), 4);
+      EXPECT_EQ(PixelAt(5, 5), 1);
     });
     EXPECT_EQ(Play(t + 13), -1);
     EXPECT_TRUE(draws.empty());

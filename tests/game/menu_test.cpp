@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "game/flow_fixture.h"
-#include "support/bke_test.h"
 #include "platform/text_screen.h"
+#include "support/game_run.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
@@ -13,7 +13,9 @@ namespace {
 // Which screen is up, told by a pixel that only it has in its colour.
 bool OnMenu() { return machine.screen.pixels[210 * 640 + 30] == 3; }
 bool OnGameTypeChoice() { return machine.screen.pixels[160 * 640 + 130] == 3; }
-bool OnHelp() { return machine.screen.pixels[200 * 640 + 5] == 7 && machine.screen.pixels[5] == 13; }
+bool OnHelp() {
+  return machine.screen.pixels[200 * 640 + 5] == 7 && machine.screen.pixels[5] == 13;
+}
 // The occupied-cell message is the only text of the status bar in colour 12.
 bool MessageShown() {
   for (int i = 0; i < 640 * 36; ++i) {
@@ -29,8 +31,8 @@ TEST_F(FlowTest, MenuKeysLeadToTheirScreens) {
     bool (*screen)();
   };
   const Case cases[] = {
-      {"s", OnGameTypeChoice}, {"S", OnGameTypeChoice}, {"h", OnHelp},     {"H", OnHelp},
-      {"x", OnMenu},           {"@", OnMenu},           {"s\x1b", OnMenu}, {"hM", OnMenu},
+      {"s", OnGameTypeChoice}, {"S", OnGameTypeChoice}, {"h", OnHelp},           {"H", OnHelp},
+      {"x", OnMenu},           {"@", OnMenu},           {"s\x1b", OnMenu},       {"hM", OnMenu},
       {"ss", OnPlayingScreen}, {"Sc", OnPlayingScreen}, {"s@", OnPlayingScreen},
   };
   for (const Case& c : cases) {
@@ -50,9 +52,9 @@ TEST_F(FlowTest, ThePointerCounterAsEachLoopLeavesIt) {
     const char* where;
   };
   const Probe probes[] = {
-      {0.3, -1, "title at start-up"}, {1.5, 0, "menu"},         {2.5, 0, "help"},
-      {3.5, 0, "menu after help"},    {4.5, -1, "info"},        {10.5, 0, "menu after info"},
-      {11.5, 0, "game-type choice"},  {12.5, -1, "coin toss"},  {16, 0, "wait after the toss"},
+      {0.3, -1, "title at start-up"}, {1.5, 0, "menu"},        {2.5, 0, "help"},
+      {3.5, 0, "menu after help"},    {4.5, -1, "info"},       {10.5, 0, "menu after info"},
+      {11.5, 0, "game-type choice"},  {12.5, -1, "coin toss"}, {16, 0, "wait after the toss"},
       {19, 0, "a person's turn"},
   };
   Draws({0.2f});
@@ -84,8 +86,8 @@ TEST_F(FlowTest, InfoShowsTheTitleForFiveSecondsThenTheMenu) {
 
 TEST_F(FlowTest, ClicksOnOutlinesGapsAndHeadingDoNothing) {
   host.Type(0.5, " ");
-  const int points[][2] = {{20, 250}, {300, 250}, {160, 200}, {160, 300}, {320, 250},
-                           {160, 320}, {250, 100}, {620, 400}};
+  const int points[][2] = {{20, 250},  {300, 250}, {160, 200}, {160, 300},
+                           {320, 250}, {160, 320}, {250, 100}, {620, 400}};
   double t = 1;
   for (const auto& p : points) {
     host.Click(t, p[0], p[1]);
@@ -108,7 +110,8 @@ TEST_F(FlowTest, EscInTheMenuWritesTheClosingScreenAndEndsWithZero) {
   EXPECT_TRUE(machine.textMode);
   auto row = [](int r) {
     std::string s;
-    for (int c = 1; c <= 80; ++c) s += static_cast<char>(machine.text.cells[(r - 1) * 80 + c - 1].ch);
+    for (int c = 1; c <= 80; ++c)
+      s += static_cast<char>(machine.text.cells[(r - 1) * 80 + c - 1].ch);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   };
@@ -116,11 +119,13 @@ TEST_F(FlowTest, EscInTheMenuWritesTheClosingScreenAndEndsWithZero) {
   const std::string pad(14, ' ');
   EXPECT_EQ(row(1), pad + "\xDB        \xDB   \xDC\xDB  \xDB\xDF\xDF\xDF\xDF\xDF");
   EXPECT_EQ(row(2), pad + "\xDB        \xDB \xDC\xDB\xDF   \xDB");
-  EXPECT_EQ(row(3), pad + "\xDB\xDF\xDF\xDF\xDF\xDF\xDB  \xDB\xDB\xDB     \xDB\xDF\xDF\xDF\xDF\xDF"
-                          "    Boter, Kaas en Eieren");
+  EXPECT_EQ(row(3), pad +
+                        "\xDB\xDF\xDF\xDF\xDF\xDF\xDB  \xDB\xDB\xDB     \xDB\xDF\xDF\xDF\xDF\xDF"
+                        "    Boter, Kaas en Eieren");
   EXPECT_EQ(row(4), pad + "\xDB     \xDB  \xDB \xDF\xDB\xDC   \xDB");
-  EXPECT_EQ(row(5), pad + "\xDB\xDC\xDC\xDC\xDC\xDC\xDB  \xDB   \xDF\xDB  \xDB\xDC\xDC\xDC\xDC\xDC"
-                          "    VERSIE 1.0");
+  EXPECT_EQ(row(5), pad +
+                        "\xDB\xDC\xDC\xDC\xDC\xDC\xDB  \xDB   \xDF\xDB  \xDB\xDC\xDC\xDC\xDC\xDC"
+                        "    VERSIE 1.0");
   EXPECT_EQ(row(6), "");
   EXPECT_EQ(row(7).substr(0, 28), std::string(28, ' '));
   EXPECT_NE(row(7).find("QOR-SOFTWARE"), std::string::npos);
@@ -244,8 +249,8 @@ TEST_F(FlowTest, AfterTheMatchNogEenKeerStartsAgainAndStopLeaves) {
     int x, y;
     bool again;
   };
-  const Case cases[] = {{"n", 0, 0, true},      {"N", 0, 0, true},    {"", 400, 365, true},
-                        {"\x1b", 0, 0, false},  {"s", 0, 0, false},   {"S", 0, 0, false},
+  const Case cases[] = {{"n", 0, 0, true},     {"N", 0, 0, true},  {"", 400, 365, true},
+                        {"\x1b", 0, 0, false}, {"s", 0, 0, false}, {"S", 0, 0, false},
                         {"", 100, 450, false}};
   for (const Case& c : cases) {
     SetUp();
@@ -266,7 +271,7 @@ TEST_F(FlowTest, AfterTheMatchNogEenKeerStartsAgainAndStopLeaves) {
       if (c.again) {
         EXPECT_EQ(score1, 0);
         EXPECT_EQ(gameType, 0);
-        EXPECT_TRUE(draws.empty());  // the new coin toss has drawn
+        EXPECT_TRUE(draws.empty());                        // the new coin toss has drawn
         EXPECT_TRUE(ShowsText("000", 68, 150, 2, 0, 13));  // both scores redrawn as 0
         EXPECT_TRUE(ShowsText("000", 68, 330, 2, 0, 13));
       } else {

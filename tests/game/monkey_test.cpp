@@ -107,6 +107,7 @@ TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
     ++delivered;
     host.ClearTones();  // the recording would grow without end
     CheckState();
+    if (HasFatalFailure()) throw ScriptEnded{};  // the run stops at the first broken invariant
     if (machine.screen.version != lastVersion || machine.textMode) {
       lastVersion = machine.screen.version;
       lastChange = host.Now();
@@ -144,6 +145,7 @@ TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
     if (HasFatalFailure()) return;
     lastChange = host.Now();
   }
+  if (HasFatalFailure()) return;
   const long memoryAfter = ResidentKilobytes();
   std::printf("monkey: %ld events over %.1f virtual hours, %d runs, RSS %ld -> %ld kB\n",
               delivered, host.Now() / 3600, runs, memoryBefore, memoryAfter);

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {

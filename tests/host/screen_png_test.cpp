@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
@@ -65,4 +65,4 @@ TEST_F(PngTest, HoldsTheScreenAsFourBitIndicesAndThePaletteOfTheMoment) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 // One scripted input: a key, a pointer move or a new button state.
@@ -55,6 +57,7 @@ struct ReadCase {
   int16_t clickX = kUntouched;  // expected click position
   int16_t clickY = kUntouched;
   double endsAt;  // virtual time when the wait returns
+  friend std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << c.name; }
 };
 
 class ReadMouseOrKeyTest : public ScriptedMachine,
@@ -146,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                kMarker,
                                300,
                                200,
-                               0.2}),
-    [](const auto& info) { return std::string(info.param.name); });
+                               0.2}));
 
 TEST_F(InputWaitTest, ReadMouseOrKeyForgetsAPressThatAKeyInterrupted) {
   Script(host, {B(0.1, 1), K(0.2, "k"), B(0.3, 0), K(1, "n")});
@@ -220,6 +222,9 @@ TEST_F(InputWaitTest, ReadMouseOrKeyWaitsWithoutTimeOut) {
 struct TimeOutCase {
   double timeOfDay;
   int16_t seconds;
+  friend std::ostream& operator<<(std::ostream& os, const TimeOutCase& c) {
+    return os << "at " << std::setprecision(10) << c.timeOfDay << " for " << c.seconds << " s";
+  }
 };
 
 class WaitInputTimeOutTest : public ::testing::TestWithParam<TimeOutCase> {};
@@ -267,6 +272,7 @@ struct WaitCase {
   std::vector<Input> inputs;
   int16_t seconds;
   double endsAt;
+  friend std::ostream& operator<<(std::ostream& os, const WaitCase& c) { return os << c.name; }
 };
 
 class WaitInputTest : public ScriptedMachine, public ::testing::WithParamInterface<WaitCase> {};
@@ -287,8 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"KeyWhileLeftIsDown", {B(2, 1), K(2.5, "k")}, 10, 2.5},
                       WaitCase{"RightClickDoesNotEndIt", {B(1, 2), B(1.1, 0)}, 3, 3},
                       WaitCase{"BothTogetherDoNotEndIt", {B(1, 3), B(1.1, 0)}, 3, 3},
-                      WaitCase{"LeftThenRightAdded", {B(1, 1), B(1.1, 3), B(1.2, 0)}, 3, 1.2}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      WaitCase{"LeftThenRightAdded", {B(1, 1), B(1.1, 3), B(1.2, 0)}, 3, 1.2}));
 
 TEST_F(InputWaitTest, WaitInputUsesUpTheFirstOfTwoKeysTypedBeforeAndLeavesTheSecond) {
   machine.PushKey("a");
@@ -300,4 +305,4 @@ TEST_F(InputWaitTest, WaitInputUsesUpTheFirstOfTwoKeysTypedBeforeAndLeavesTheSec
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "mouse/mouse.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using MouseDriverTest = ScriptedMachine;
@@ -25,6 +26,9 @@ struct VisibilityCase {
   const char* name;
   std::string steps;  // 's' MouseShow, 'h' MouseHide
   int counter;
+  friend std::ostream& operator<<(std::ostream& os, const VisibilityCase& c) {
+    return os << c.name;
+  }
 };
 
 class VisibilityTest : public MouseDriverTest,
@@ -44,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VisibilityTest,
                                            VisibilityCase{"TwoHidesAfterShowing", "shh", -2},
                                            VisibilityCase{"TwoHidesNeedTwoShows", "shhs", -1},
                                            VisibilityCase{"TwoShowsAfterTwoHides", "shhss", 0},
-                                           VisibilityCase{"ManyShowsThenOneHide", "sssssh", -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           VisibilityCase{"ManyShowsThenOneHide", "sssssh", -1}));
 
 TEST_F(MouseDriverTest, FunctionThreeGivesThePositionAndTheButtons) {
   machine.MovePointer(123, 456);
@@ -107,4 +110,4 @@ TEST_F(MouseDriverTest, UnknownFunctionsChangeNoRegister) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

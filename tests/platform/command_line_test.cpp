@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 struct TailCase {
   const char* name;
   std::vector<const char*> args;  // after the program name
   std::string tail;
+  friend std::ostream& operator<<(std::ostream& os, const TailCase& c) { return os << c.name; }
 };
 
 class CommandTailTest : public ScriptedMachine, public ::testing::WithParamInterface<TailCase> {};
@@ -38,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TailCase{"EmptyArgumentGivesABlank", {"demo", ""}, "DEMO "},
                       TailCase{"TabIsNotABlank", {"\tdemo"}, "\tDEMO"},
                       TailCase{"CarriageReturnEnds", {"de\rmo"}, "DE"},
-                      TailCase{"OnlyAToZChange", {"d\xc3\xa9mo_1{z}"}, "D\xc3\xa9MO_1{Z}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      TailCase{"OnlyAToZChange", {"d\xc3\xa9mo_1{z}"}, "D\xc3\xa9MO_1{Z}"}));
 
 TEST(CommandTailRawTest, StopsAtAZeroByte) {
   ScriptedHost host;
@@ -51,6 +52,7 @@ TEST(CommandTailRawTest, StopsAtAZeroByte) {
 struct NumberCase {
   long value;
   const char* text;
+  friend std::ostream& operator<<(std::ostream& os, const NumberCase& c) { return os << c.value; }
 };
 
 class NumberTextTest : public ::testing::TestWithParam<NumberCase> {};
@@ -69,4 +71,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTest,
                                            NumberCase{LONG_MIN, "-9223372036854775808"}));
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/as_ordinary_user.h"
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
-#include "platform/temp_dir.h"
+#include "support/as_ordinary_user.h"
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 class DataFileTest : public ScriptedMachine {
@@ -59,6 +59,7 @@ struct ReadCase {
   long position;
   int count;
   std::string bytes;
+  friend std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << c.name; }
 };
 
 class ReadBytesAtTest : public DataFileTest, public ::testing::WithParamInterface<ReadCase> {};
@@ -77,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"AcrossTheEnd", 8, 6, std::string("hij\0\0\0", 6)},
                       ReadCase{"JustPastTheEnd", 11, 2, std::string(2, '\0')},
                       ReadCase{"FarPastTheEnd", 1000000, 16, std::string(16, '\0')},
-                      ReadCase{"NothingAsked", 3, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ReadCase{"NothingAsked", 3, 0, ""}));
 
 TEST_F(DataFileTest, PositionBelowOneIsABadRecordNumber) {
   const int h = OpenDataFile(dir.Write("f", "abc"));
@@ -193,4 +193,4 @@ TEST_F(LocateDataFileTest, DirectoryOfTheSameNameIsNotTheFile) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <ostream>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using KeyboardTest = ScriptedMachine;
@@ -76,6 +78,9 @@ TEST_F(KeyboardTest, PollRightAfterAButtonChangeWasHandedOutDoesNotIdle) {
 
 struct ClockCase {
   double timeOfDay;
+  friend std::ostream& operator<<(std::ostream& os, const ClockCase& c) {
+    return os << std::setprecision(10) << c.timeOfDay;
+  }
 };
 
 class ClockTest : public ::testing::TestWithParam<ClockCase> {};
@@ -109,4 +114,4 @@ TEST(ClockTickTest, IsSixtyFiveThousandTimerPeriods) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -6,7 +6,7 @@
 
 #include "platform/errors.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 TEST(EndProgramTest, UnwindsWithExitCodeZero) {
@@ -36,4 +36,4 @@ TEST(ReportErrorTest, WritesMessagePlaceAndPromptToStandardErrorWithoutWaitingOf
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

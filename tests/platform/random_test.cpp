@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_machine.h"
+#include <iomanip>
+#include <ostream>
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using RandomTest = ScriptedMachine;
@@ -31,6 +33,9 @@ TEST_F(RandomTest, SeedingWithNoonGivesTheKnownSeedAndNumber) {
 struct SeedCase {
   double value;
   uint32_t seed;  // from a seed of 0x123456
+  friend std::ostream& operator<<(std::ostream& os, const SeedCase& c) {
+    return os << std::setprecision(12) << c.value;
+  }
 };
 
 class SeedRandomTest : public RandomTest, public ::testing::WithParamInterface<SeedCase> {};
@@ -73,4 +78,4 @@ TEST_F(RandomTest, AnotherSourceStandsInWhileSetAndTheGeneratorReturnsAfter) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -4,13 +4,15 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
+#include "support/screen_compare.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 constexpr int W = GraphicsScreen::kWidth;
@@ -39,7 +41,8 @@ std::string ErrorOf(const std::function<void()>& f) {
 struct BoxCase {
   const char* name;
   float x1, y1, x2, y2;
-  Bounds covered;  // all -1: nothing drawn
+  Box covered;  // all -1: nothing drawn
+  friend std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.name; }
 };
 
 class FillBoxTest : public ScreenTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -67,13 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"AllBelowScreen", 0, 480, 10, 490, {}},
                       BoxCase{"HalvesToEven", 10.5f, 11.5f, 12.5f, 13.5f, {10, 12, 12, 14}},
                       BoxCase{"MinusHalfIsZero", -0.5f, -0.5f, 0.5f, 0.5f, {0, 0, 0, 0}},
-                      BoxCase{"NearestInteger", 2.4f, 2.6f, 7.49f, 7.51f, {2, 3, 7, 8}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      BoxCase{"NearestInteger", 2.4f, 2.6f, 7.49f, 7.51f, {2, 3, 7, 8}}));
 
 TEST_F(ScreenTest, FillBoxWithoutColourUsesTheDrawingColour) {
   SetDrawColor(9);
   FillBox(1, 1, 2, 2);
-  EXPECT_EQ(BoundsOf(9), (Bounds{1, 1, 2, 2}));
+  EXPECT_EQ(BoundsOf(9), (Box{1, 1, 2, 2}));
 }
 
 // ---------------------------------------------------------------------------
@@ -108,7 +110,7 @@ TEST_F(ScreenTest, BoxOutlineHasBothRowsAndBothColumnsAndAnEmptyInside) {
 TEST_F(ScreenTest, BoxOutlineIsClippedToTheScreen) {
   DrawBox(-10, -10, 20, 20, 5);  // only the row and the column at 20 lie on screen
   EXPECT_EQ(CountColour(5), 21 + 21 - 1);
-  EXPECT_EQ(BoundsOf(5), (Bounds{0, 0, 20, 20}));
+  EXPECT_EQ(BoundsOf(5), (Box{0, 0, 20, 20}));
   EXPECT_EQ(PixelAt(0, 20), 5);
   EXPECT_EQ(PixelAt(20, 0), 5);
   EXPECT_EQ(PixelAt(0, 0), 0);
@@ -117,7 +119,7 @@ TEST_F(ScreenTest, BoxOutlineIsClippedToTheScreen) {
 TEST_F(ScreenTest, DegenerateBoxIsALine) {
   DrawBox(10, 50, 20, 50, 5);
   EXPECT_EQ(CountColour(5), 11);
-  EXPECT_EQ(BoundsOf(5), (Bounds{10, 50, 20, 50}));
+  EXPECT_EQ(BoundsOf(5), (Box{10, 50, 20, 50}));
 }
 
 // ---------------------------------------------------------------------------
@@ -126,6 +128,9 @@ TEST_F(ScreenTest, DegenerateBoxIsALine) {
 struct RoundCase {
   float v;
   int pixel;
+  friend std::ostream& operator<<(std::ostream& os, const RoundCase& c) {
+    return os << c.v << " to " << c.pixel;
+  }
 };
 
 class PixelRoundingTest : public ScreenTest, public ::testing::WithParamInterface<RoundCase> {};
@@ -160,6 +165,7 @@ TEST_F(ScreenTest, PixelOffTheScreenIsClippedWithoutError) {
 struct LineCase {
   const char* name;
   float x1, y1, x2, y2;
+  friend std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.name; }
 };
 
 class LineTest : public ScreenTest, public ::testing::WithParamInterface<LineCase> {};
@@ -173,8 +179,8 @@ TEST_P(LineTest, RunsFromEndPointToEndPointOnePixelAStep) {
   EXPECT_EQ(PixelAt(bx, by), 3);
   const long dx = std::labs(bx - ax), dy = std::labs(by - ay);
   EXPECT_EQ(CountColour(3), std::max(dx, dy) + 1);
-  EXPECT_EQ(BoundsOf(3), (Bounds{int(std::min(ax, bx)), int(std::min(ay, by)),
-                                 int(std::max(ax, bx)), int(std::max(ay, by))}));
+  EXPECT_EQ(BoundsOf(3), (Box{int(std::min(ax, bx)), int(std::min(ay, by)), int(std::max(ax, bx)),
+                              int(std::max(ay, by))}));
   // Along the longer axis every step holds exactly one pixel.
   const bool across = dx >= dy;
   for (long i = 0; i <= std::max(dx, dy); ++i) {
@@ -194,13 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Diagonal", 0, 0, 50, 50}, LineCase{"Slanted", 10, 20, 200, 73},
                       LineCase{"SlantedBackwards", 200, 73, 10, 20},
                       LineCase{"Steep", 300, 10, 320, 400}, LineCase{"OnePoint", 9, 9, 9, 9},
-                      LineCase{"FractionalEnds", 10.5f, 11.5f, 20.5f, 11.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      LineCase{"FractionalEnds", 10.5f, 11.5f, 20.5f, 11.5f}));
 
 TEST_F(ScreenTest, LineIsClippedToTheScreen) {
   DrawLine(-50, -50, 50, 50, 3);
   EXPECT_EQ(CountColour(3), 51);
-  EXPECT_EQ(BoundsOf(3), (Bounds{0, 0, 50, 50}));
+  EXPECT_EQ(BoundsOf(3), (Box{0, 0, 50, 50}));
   ClearScreen();
   DrawLine(600, 240, 700, 240, 3);
   EXPECT_EQ(CountColour(3), 40);
@@ -222,6 +227,7 @@ struct CircleCase {
   const char* name;
   float x, y, radius;
   int r;  // the radius in whole pixels
+  friend std::ostream& operator<<(std::ostream& os, const CircleCase& c) { return os << c.name; }
 };
 
 class CircleTest : public ScreenTest, public ::testing::WithParamInterface<CircleCase> {};
@@ -234,7 +240,7 @@ TEST_P(CircleTest, PassesThroughItsAxisPointsAndStaysOnItsRadius) {
   EXPECT_EQ(PixelAt(cx - r, cy), 6);
   EXPECT_EQ(PixelAt(cx, cy + r), 6);
   EXPECT_EQ(PixelAt(cx, cy - r), 6);
-  EXPECT_EQ(BoundsOf(6), (Bounds{cx - r, cy - r, cx + r, cy + r}));
+  EXPECT_EQ(BoundsOf(6), (Box{cx - r, cy - r, cx + r, cy + r}));
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
       if (PixelAt(x, y) != 6) continue;
@@ -253,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CircleTest,
                                            CircleCase{"RadiusZero", 50, 60, 0, 0},
                                            CircleCase{"RadiusHalvesToEven", 200, 200, 2.5f, 2},
                                            CircleCase{"RadiusRounded", 200, 200, 3.5f, 4},
-                                           CircleCase{"CentreRounded", 10.5f, 11.5f, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           CircleCase{"CentreRounded", 10.5f, 11.5f, 5, 5}));
 
 TEST_F(ScreenTest, CircleIsClippedToTheScreen) {
   DrawCircle(10, 10, 30, 6);
@@ -291,7 +296,7 @@ TEST_F(ScreenTest, FloodFillInsideACircleOfThePaintColourBlackensOnlyTheInside) 
       }
     }
   }
-  EXPECT_EQ(BoundsOf(0), (Bounds{270, 190, 370, 290}));
+  EXPECT_EQ(BoundsOf(0), (Box{270, 190, 370, 290}));
 }
 
 TEST_F(ScreenTest, FloodFillPaintsOverOtherColoursUpToTheBorder) {
@@ -393,6 +398,7 @@ TEST_F(ScreenTest, PaletteAcceptsEveryEntryAndFullComponents) {
 struct IllegalCase {
   const char* name;
   std::function<void()> call;
+  friend std::ostream& operator<<(std::ostream& os, const IllegalCase& c) { return os << c.name; }
 };
 
 class IllegalFunctionCallTest : public ScreenTest,
@@ -416,8 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IllegalCase{"AboveBlue", [] { SetPaletteEntry(1, 1 << 24); }},
                       IllegalCase{"NegativeValue", [] { SetPaletteEntry(1, -1); }},
                       IllegalCase{"NegativeRadius", [] { DrawCircle(100, 100, -1, 4); }},
-                      IllegalCase{"SmallNegativeRadius", [] { DrawCircle(100, 100, -0.25f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      IllegalCase{"SmallNegativeRadius", [] { DrawCircle(100, 100, -0.25f); }}));
 
 TEST_F(ScreenTest, SetGraphicsScreenRestoresEveryDefault) {
   SetDrawColor(3);
@@ -466,4 +471,4 @@ TEST_F(ScreenTest, EveryChangeOfPixelsOrPaletteIsMarkedForTheHost) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 using SpeakerTest = ScriptedMachine;
@@ -16,6 +17,9 @@ using SpeakerTest = ScriptedMachine;
 struct LengthCase {
   float duration;  // clock ticks
   long periods;    // of the note timer; 0: no tone at all
+  friend std::ostream& operator<<(std::ostream& os, const LengthCase& c) {
+    return os << c.duration << " ticks";
+  }
 };
 
 class ToneLengthTest : public SpeakerTest, public ::testing::WithParamInterface<LengthCase> {};
@@ -129,6 +133,9 @@ TEST_F(SpeakerTest, FrequencyLimitsAreAccepted) {
 struct BadTone {
   int hz;
   float duration;
+  friend std::ostream& operator<<(std::ostream& os, const BadTone& c) {
+    return os << c.hz << " Hz for " << c.duration << " ticks";
+  }
 };
 
 class ToneErrorTest : public SpeakerTest, public ::testing::WithParamInterface<BadTone> {};
@@ -152,4 +159,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToneErrorTest,
                                            BadTone{36, 0}));
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/screen.h"
-#include "platform/scripted_machine.h"
+#include "support/fixtures.h"
 
-namespace bke::testing {
+namespace bke {
 namespace {
 
 class TextScreenTest : public ScriptedMachine {
@@ -120,6 +121,9 @@ TEST_F(TextScreenTest, AnsiColoursFollowThePcOrder) {
 struct Cp437Case {
   unsigned char code;
   const char* utf8;
+  friend std::ostream& operator<<(std::ostream& os, const Cp437Case& c) {
+    return os << static_cast<int>(c.code);
+  }
 };
 
 class Cp437Test : public ::testing::TestWithParam<Cp437Case> {};
@@ -160,13 +164,15 @@ TEST(NextUtf8Test, DecodesOneCharacterAndStepsOverWhatIsNone) {
   };
   const Case cases[] = {
       {"A", 65, 1},
-      {"\xC3\xA9", 0xE9, 2},                // e with acute
-      {"\xE2\x82\xAC", 0x20AC, 3},          // euro sign
-      {"\xF0\x9F\x98\x80", 0x1F600, 4},    // beyond the first plane
-      {"\xC0\x80", -1, 1},                  // overlong
-      {"\xE2\x82", -1, 1},                  // cut short
-      {"\x80", -1, 1},                       // a continuation byte alone
-      {"\xC3" "A", -1, 1},                   // a lead without its continuation
+      {"\xC3\xA9", 0xE9, 2},             // e with acute
+      {"\xE2\x82\xAC", 0x20AC, 3},       // euro sign
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},  // beyond the first plane
+      {"\xC0\x80", -1, 1},               // overlong
+      {"\xE2\x82", -1, 1},               // cut short
+      {"\x80", -1, 1},                   // a continuation byte alone
+      {"\xC3"
+       "A",
+       -1, 1},  // a lead without its continuation
   };
   for (const Case& c : cases) {
     size_t i = 0;
@@ -176,4 +182,4 @@ TEST(NextUtf8Test, DecodesOneCharacterAndStepsOverWhatIsNone) {
 }
 
 }  // namespace
-}  // namespace bke::testing
+}  // namespace bke

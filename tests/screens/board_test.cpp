@@ -1,7 +1,9 @@
 #include "screens/board.h"
 
 #include "platform/screen.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {

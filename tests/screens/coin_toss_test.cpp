@@ -5,7 +5,9 @@
 
 #include "platform/speaker.h"
 #include "screens/game_screen.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
@@ -14,18 +16,8 @@ constexpr Box kNameBox{224, 119, 576, 300};  // cleared at every step
 constexpr Box kBoardInside{224, 51, 576, 406};
 constexpr int16_t kStepX[] = {294, 274, 254, 234};
 
-class CoinTossTest : public ScriptedTest {
+class CoinTossTest : public SoundOneSteps {
  protected:
-  void SetUp() override {
-    ScriptedTest::SetUp();
-    // Each step ends with sound 1, whose first tone is 510 Hz.
-    host.onTone = [this](int hz) {
-      if (hz != 510) return;
-      atSound.push_back(machine.screen);
-      stepEnds.push_back(host.Now());
-    };
-  }
-
   // Each step that ran to its time-out ended on the 13th clock tick after
   // the tick it began in: the first reading more than 0.7 s past the start.
   // A step begins when the sound of the step before has been handed over.
@@ -44,9 +36,6 @@ class CoinTossTest : public ScriptedTest {
     EXPECT_EQ(stepEnds[2], 2.0);
     EXPECT_TRUE(SameRegion(Scratch(7).Text(" COMPUTER", 234, 120, 4, 14), kNameBox, atSound[2]));
   }
-
-  std::vector<GraphicsScreen> atSound;
-  std::vector<double> stepEnds;
 };
 
 struct NameCase {

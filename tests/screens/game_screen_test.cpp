@@ -3,7 +3,9 @@
 #include "platform/screen.h"
 #include "screens/board.h"
 #include "state/game_state.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {

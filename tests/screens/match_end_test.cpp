@@ -7,7 +7,9 @@
 #include "platform/speaker.h"
 #include "screens/board.h"
 #include "screens/game_screen.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {
@@ -28,19 +30,7 @@ struct MatchEndCase {
   }
 };
 
-class MatchEnd : public ScriptedTest, public ::testing::WithParamInterface<MatchEndCase> {
- protected:
-  void SetUp() override {
-    ScriptedTest::SetUp();
-    host.onTone = [this](int hz) {
-      if (hz != 510) return;
-      atSound.push_back(machine.screen);
-      stepEnds.push_back(host.Now());
-    };
-  }
-  std::vector<GraphicsScreen> atSound;
-  std::vector<double> stepEnds;
-};
+class MatchEnd : public SoundOneSteps, public ::testing::WithParamInterface<MatchEndCase> {};
 
 TEST_P(MatchEnd, GrowsTheKeyWordStepByStepAndTakesItsTime) {
   const MatchEndCase& c = GetParam();

@@ -1,7 +1,8 @@
 #include "screens/status_bar.h"
 
 #include "platform/screen.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {

@@ -1,6 +1,10 @@
 #include "screens/title.h"
 
-#include "support/bke_test.h"
+#include <string>
+
+#include "support/fixtures.h"
+#include "support/golden.h"
+#include "support/screen_compare.h"
 
 namespace bke {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/speaker.h"
-#include "support/bke_test.h"
+#include "support/fixtures.h"
 
 namespace bke {
 namespace {

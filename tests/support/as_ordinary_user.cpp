@@ -1,28 +1,15 @@
-// Runs a piece of a test as an ordinary user, for whom file permissions hold.
-// Root passes every permission bit, so a read-only file is no test of the
-// read-only path there: as root, the piece runs in a child process that has
-// given up root first. The piece reports what it saw as a string.
-#pragma once
+#include "support/as_ordinary_user.h"
 
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include "platform/errors.h"
 
-namespace bke::testing {
+namespace bke {
 
-inline constexpr const char* kCannotDropRoot =
-    "running as root, and the user nobody (65534) cannot be taken on";
-
-// What `body` returned, a PlatformError as "error: <message>", or nothing
-// when the test cannot become an ordinary user (the reason goes to `why`).
-inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& body,
-                                                 std::string& why) {
+std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& body,
+                                          std::string& why) {
   auto run = [&]() -> std::string {
     try {
       return body();
@@ -76,4 +63,4 @@ inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string
   return result;
 }
 
-}  // namespace bke::testing
+}  // namespace bke

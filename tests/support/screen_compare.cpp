@@ -1,36 +1,58 @@
-#include "support/bke_test.h"
+#include "support/screen_compare.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <utility>
 
 #include "font/font.h"
-#include "host/common/screen_png.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "state/game_state.h"
 
 namespace bke {
+namespace {
 
-void TestHost::StartTone(double at, int hz, double seconds) {
-  ScriptedHost::StartTone(at, hz, seconds);
-  if (onTone) onTone(hz);
+int At(const GraphicsScreen& s, int x, int y) {
+  return s.pixels[static_cast<size_t>(y) * GraphicsScreen::kWidth + x];
 }
 
-void ScriptedTest::SetUp() {
-  ResetMachine(host);
-  ResetGameState();
-  LoadFont(BKE_SOURCE_DIR "/data/system.zfx");
-  SetGraphicsScreen();
-  ClearScreen();
-  // The two palette entries Start-up changes for the whole run.
-  SetPaletteEntry(13, 1966143);
-  SetPaletteEntry(6, 319);
-  host.EndAt(3600);
+// Runs `draw` with the scratch picture standing in for screen memory.
+template <class Draw>
+void DrawOn(GraphicsScreen& picture, Draw draw) {
+  std::swap(machine.screen, picture);
+  const int colour = machine.drawColour;
+  draw();
+  machine.drawColour = colour;
+  std::swap(machine.screen, picture);
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "(" << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2 << ")";
+}
+
+int PixelAt(int x, int y) { return At(machine.screen, x, y); }
+
+int CountColour(uint8_t colour) {
+  return static_cast<int>(
+      std::count(machine.screen.pixels.begin(), machine.screen.pixels.end(), colour));
+}
+
+Box BoundsOf(uint8_t colour) {
+  Box b;
+  for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
+    for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
+      if (PixelAt(x, y) != colour) continue;
+      if (b.x1 < 0) b = {x, y, x, y};
+      b.x1 = std::min(b.x1, x);
+      b.x2 = std::max(b.x2, x);
+      b.y1 = std::min(b.y1, y);
+      b.y2 = std::max(b.y2, y);
+    }
+  }
+  return b;
 }
 
 Box TextBox(const std::string& text, int16_t x, int16_t y, float scale, int16_t spacing) {
@@ -50,24 +72,6 @@ Scratch Scratch::OfScreen() {
   s.screen = machine.screen;
   return s;
 }
-
-namespace {
-
-// Runs `draw` with the scratch picture standing in for screen memory.
-template <class Draw>
-void DrawOn(GraphicsScreen& picture, Draw draw) {
-  std::swap(machine.screen, picture);
-  const int colour = machine.drawColour;
-  draw();
-  machine.drawColour = colour;
-  std::swap(machine.screen, picture);
-}
-
-uint8_t At(const GraphicsScreen& s, int x, int y) {
-  return s.pixels[static_cast<size_t>(y) * GraphicsScreen::kWidth + x];
-}
-
-}  // namespace
 
 Scratch& Scratch::Text(const std::string& text, int16_t x, int16_t y, float scale, int colour,
                        int16_t spacing) {
@@ -119,51 +123,5 @@ Scratch& Scratch::Fill(Box box, int colour) {
 ::testing::AssertionResult AllColour(Box region, int colour, const GraphicsScreen& actual) {
   return SameRegion(Scratch(colour), region, actual);
 }
-
-namespace {
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-}  // namespace
-
-void ExpectGolden(const std::string& name, const GraphicsScreen& screen,
-                  std::source_location where) {
-  const std::string path = BKE_SOURCE_DIR "/tests/golden/" + name + ".png";
-  const std::vector<uint8_t> png = EncodeScreenPng(screen);
-  const char* update = std::getenv("BKE_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    if (!WriteFile(path, png)) {
-      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "cannot write " << path;
-    }
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> golden{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-  if (golden == png) return;
-  const std::string actual = name + ".actual.png";
-  WriteFile(actual, png);
-  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-      << "the screen differs from " << path << (golden.empty() ? " (missing)" : "")
-      << "; this run's picture is " << actual << " (BKE_UPDATE_GOLDEN=1 rewrites the golden)";
-}
-
-std::vector<int> Sounds(const std::vector<ScriptedHost::Tone>& tones) {
-  std::vector<int> sounds;
-  for (size_t i = 0; i < tones.size();) {
-    const int hz = tones[i].hz;
-    const int effect = hz == 510 ? 1 : hz == 11718 ? 5 : hz == 532 ? 6 : 0;
-    sounds.push_back(effect);
-    i += effect == 0 ? 1 : 50;
-  }
-  return sounds;
-}
-
-double ClockTicks(double t, double timeOfDay) { return (timeOfDay + t) / kClockTick; }
 
 }  // namespace bke
