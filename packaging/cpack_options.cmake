@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack for each package it makes (CPACK_PROJECT_CONFIG_FILE).
 #
 # The program finds its font through the data directory compiled into it. A

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What `cmake --install` and `cpack -G DEB` give a player.
 
 1. Installs the build into a temporary prefix and checks every installed
@@ -8,10 +9,11 @@
 2. Runs desktop-file-validate and appstreamcli on what was installed.
 3. Makes sure cpack refuses a package whose program would look for its font
    where the package does not put it.
-4. Configures the game once more for /usr, makes the .deb and looks inside it
-   with dpkg-deb: its control fields, its files and their modes, the
-   compiled-in data directory, and dependencies that cover every shared
-   library the program needs.
+4. Configures the game once more with the preset deb, makes the .deb and
+   looks inside it with dpkg-deb: its control fields, its files and their
+   modes, the compiled-in data directory, the hardening of the program,
+   dependencies that cover every shared library it needs, and lintian's
+   verdict.
 
 Exit status 0 when every check passes, 77 (reported as skipped) when a tool
 it needs is missing, 1 otherwise.
@@ -38,6 +40,8 @@ TOOLS = {
     "dpkg-shlibdeps": "dpkg-dev",
     "objdump": "binutils",
     "groff": "groff-base",
+    "readelf": "binutils",
+    "lintian": "lintian",
 }
 
 failures = []
@@ -73,12 +77,16 @@ def finish():
 def expected_files(app_id):
     """Every file the game installs, relative to the prefix."""
     files = {
-        "bin/bke",
+        "games/bke",
         "share/bke/system.zfx",
-        "share/bke/LICENSE.font",
         f"share/applications/{app_id}.desktop",
         f"share/metainfo/{app_id}.metainfo.xml",
         "share/man/man6/bke.6.gz",
+        "share/doc/bke/README.md",
+        "share/doc/bke/BEHAVIOUR.md",
+        "share/doc/bke/copyright",
+        "share/doc/bke/changelog.Debian.gz",
+        "share/lintian/overrides/bke",
     }
     files |= {f"share/icons/hicolor/{s}x{s}/apps/bke.png" for s in ICON_SIZES}
     return files
@@ -119,13 +127,15 @@ def check_installed(args, prefix):
     if installed != want:
         return
 
-    bke = prefix / "bin/bke"
-    check(os.access(bke, os.X_OK), "bin/bke is executable")
+    bke = prefix / "games/bke"
+    check(os.access(bke, os.X_OK), "games/bke is executable")
     same = {
         "share/bke/system.zfx": source / "data/system.zfx",
-        "share/bke/LICENSE.font": source / "data/LICENSE.font",
-        f"share/applications/{args.app_id}.desktop": source / f"packaging/{args.app_id}.desktop",
         f"share/metainfo/{args.app_id}.metainfo.xml": source / f"packaging/{args.app_id}.metainfo.xml",
+        "share/doc/bke/README.md": source / "README.md",
+        "share/doc/bke/BEHAVIOUR.md": source / "docs/BEHAVIOUR.md",
+        "share/doc/bke/copyright": source / "packaging/copyright",
+        "share/lintian/overrides/bke": source / "packaging/lintian-overrides",
     }
     for size in ICON_SIZES:
         same[f"share/icons/hicolor/{size}x{size}/apps/bke.png"] = source / f"packaging/icons/{size}.png"
@@ -151,18 +161,30 @@ def check_installed(args, prefix):
         check((width, height, colour) == (size, size, 6), f"{path} is {size}x{size} RGBA")
         check((width, height, colour, rows) == fresh, f"{path} has the pixels that tools/make-icons draws")
 
-    # The man page: gzip without a name or a time, naming this build's data
-    # directory, rendered by groff without a warning.
-    packed = (prefix / "share/man/man6/bke.6.gz").read_bytes()
-    flags, mtime = packed[3], struct.unpack("<I", packed[4:8])[0]
-    check(not flags & 0x08 and mtime == 0, "the man page's gzip header holds no file name and no time")
-    page = gzip.decompress(packed).decode()
-    source_page = (source / "packaging/bke.6").read_text()
-    check(page == source_page.replace("/usr/share/bke", args.datadir),
-          f"the installed man page is packaging/bke.6 with the data directory {args.datadir}")
+    desktop = f"share/applications/{args.app_id}.desktop"
+    check((prefix / desktop).read_text() == placed(args, source / f"packaging/{args.app_id}.desktop"),
+          f"{desktop} is the source's, starting {args.program}")
+
+    # The man page and the changelog: gzip without a name or a time; the man
+    # page names this build's places and renders in groff without a warning.
+    for path, origin, text in [("share/man/man6/bke.6.gz", "packaging/bke.6",
+                                placed(args, source / "packaging/bke.6")),
+                               ("share/doc/bke/changelog.Debian.gz", "packaging/changelog.Debian",
+                                (source / "packaging/changelog.Debian").read_text())]:
+        packed = (prefix / path).read_bytes()
+        flags, mtime = packed[3], struct.unpack("<I", packed[4:8])[0]
+        check(not flags & 0x08 and mtime == 0, f"{path}: the gzip header holds no file name and no time")
+        check(gzip.decompress(packed).decode() == text, f"{path} is {origin}, with this build's places")
+    page = gzip.decompress((prefix / "share/man/man6/bke.6.gz").read_bytes()).decode()
     rendered = run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=page)
     check(rendered.returncode == 0 and not rendered.stderr,
           "groff renders the man page without a warning" + (f"\n{rendered.stderr}" if rendered.stderr else ""))
+
+
+def placed(args, source_file):
+    """A source file naming the package's places, as this build installs it."""
+    return (source_file.read_text().replace("/usr/games/bke", args.program)
+            .replace("/usr/share/bke", args.datadir).replace("/usr/share/doc/bke", args.docdir))
 
 
 def check_validators(args, prefix):
@@ -212,10 +234,9 @@ def check_package(args):
     build = args.work / "deb-build"
     out = args.work / "deb"
     jobs = str(os.cpu_count() or 2)
-    must([args.cmake, "-S", args.source, "-B", build, "-G", args.generator,
-          "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_INSTALL_PREFIX=/usr",
-          f"-DCMAKE_CXX_COMPILER={args.compiler}", "-DBKE_TESTS=OFF", "-DBKE_BENCH=OFF"],
-         "the build for /usr configures")
+    must([args.cmake, "--preset", "deb", "-B", build, "-G", args.generator,
+          f"-DCMAKE_CXX_COMPILER={args.compiler}"],
+         "the preset deb configures", cwd=args.source)
     must([args.cmake, "--build", build, "-j", jobs], "the build for /usr builds")
     must([args.cpack, "-G", "DEB", "--config", build / "CPackConfig.cmake", "-B", out],
          "cpack -G DEB makes the package", cwd=build)
@@ -224,12 +245,12 @@ def check_package(args):
         return
     deb = debs[0]
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-    check(deb.name == f"bke_1.0_{arch}.deb", f"the package file is bke_1.0_{arch}.deb ({deb.name})")
+    check(deb.name == f"bke_1.0-1_{arch}.deb", f"the package file is bke_1.0-1_{arch}.deb ({deb.name})")
 
     info = must(["dpkg-deb", "-I", deb], "dpkg-deb -I reads the package").stdout
     print("".join(f"        | {line}\n" for line in info.splitlines()), end="")
     fields = dict(re.findall(r"^ (\S+): (.*)$", info, re.M))
-    for field, value in [("Package", "bke"), ("Version", "1.0"), ("Architecture", arch),
+    for field, value in [("Package", "bke"), ("Version", "1.0-1"), ("Architecture", arch),
                          ("Section", "games"), ("Priority", "optional")]:
         check(fields.get(field) == value, f"{field}: {value}")
     check("@example.com>" in fields.get("Maintainer", ""), "a Maintainer with an address")
@@ -252,7 +273,7 @@ def check_package(args):
     def mode_wanted(path, mode):
         if mode.startswith("d"):
             return "drwxr-xr-x"
-        return "-rwxr-xr-x" if path == "./usr/bin/bke" else "-rw-r--r--"
+        return "-rwxr-xr-x" if path == "./usr/games/bke" else "-rw-r--r--"
 
     wrong = [f"{p} {m}" for p, (m, _) in sorted(entries.items()) if m != mode_wanted(p, m)]
     check(not wrong, "folders and bke are rwxr-xr-x, the other files rw-r--r--"
@@ -260,10 +281,12 @@ def check_package(args):
 
     root = args.work / "deb-root"
     must(["dpkg-deb", "-x", deb, root], "dpkg-deb -x unpacks the package")
-    program = root / "usr/bin/bke"
+    program = root / "usr/games/bke"
     check(b"/usr/share/bke\0" in program.read_bytes(), "the packaged bke looks for its font in /usr/share/bke")
-    check(".symtab" not in must(["objdump", "-h", program], "objdump reads bke").stdout,
-          "the packaged bke is stripped")
+    sections = must(["objdump", "-h", program], "objdump reads bke").stdout
+    check(".symtab" not in sections and ".comment" not in sections,
+          "the packaged bke is stripped, of the compiler's notes too")
+    check_hardening(program)
     needed = re.findall(r"^\s*NEEDED\s+(\S+)", must(["objdump", "-p", program], "objdump reads bke").stdout, re.M)
     check(bool(needed), f"bke needs shared libraries: {', '.join(needed)}")
     for library in needed:
@@ -271,10 +294,31 @@ def check_package(args):
         check(package is not None and package in depends,
               f"Depends covers {library} (package {package})")
 
+    verdict = run(["lintian", "--fail-on", "error,warning", deb])
+    print("        $ lintian --fail-on error,warning ...\n" +
+          "".join(f"        | {line}\n" for line in verdict.stdout.splitlines()), end="")
+    check(verdict.returncode == 0 and not re.search(r"^[EW]: ", verdict.stdout, re.M),
+          "lintian reports no error and no warning")
+
+
+def check_hardening(program):
+    """The flags Debian builds with: PIE, RELRO with immediate binding, the
+    stack protector and the fortified C library calls."""
+    dynamic = must(["readelf", "-d", program], "readelf reads bke").stdout
+    segments = must(["readelf", "-lW", program], "readelf reads bke").stdout
+    symbols = must(["readelf", "--dyn-syms", "-W", program], "readelf reads bke").stdout
+    check(re.search(r"FLAGS_1\).*\bPIE\b", dynamic) is not None, "bke is a position-independent executable")
+    check("GNU_RELRO" in segments and re.search(r"FLAGS\).*\bBIND_NOW\b", dynamic) is not None,
+          "bke is linked with -z relro -z now")
+    check("__stack_chk_fail" in symbols, "bke is built with the stack protector")
+    check(re.search(r"__\w+_chk\b", symbols.replace("__stack_chk_fail", "")) is not None,
+          "bke calls the fortified C library functions (_FORTIFY_SOURCE)")
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("source", "build", "work", "cmake", "cpack", "generator", "compiler", "datadir", "app-id"):
+    for name in ("source", "build", "work", "cmake", "cpack", "generator", "compiler", "datadir", "docdir",
+                 "program", "app-id"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
     for name in ("source", "build", "work", "cmake", "cpack"):
