@@ -29,7 +29,9 @@ void Put(long x, long y, uint8_t c) {
 
 void Changed() { ++machine.screen.version; }
 
-[[noreturn]] void Illegal(const char* place) { throw PlatformError{"Illegal function call", place}; }
+[[noreturn]] void Illegal(const char* place) {
+  throw PlatformError{"Illegal function call", place};
+}
 
 }  // namespace
 
@@ -142,7 +144,7 @@ void DrawCircle(float x, float y, float radius, int colour) {
   // axis points (cx +- r, cy) and (cx, cy +- r).
   long px = r, py = 0, err = 1 - r;
   while (px >= py) {
-    const long pts[8][2] = {{px, py}, {py, px}, {-py, px}, {-px, py},
+    const long pts[8][2] = {{px, py},   {py, px},   {-py, px}, {-px, py},
                             {-px, -py}, {-py, -px}, {py, -px}, {px, -py}};
     for (const auto& p : pts) Put(cx + p[0], cy + p[1], c);
     ++py;

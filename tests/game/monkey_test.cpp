@@ -59,8 +59,8 @@ class Monkey {
 
   std::string RandomKey() {
     static const std::string kGameKeys = "123456789sShHiIcCnNmMeE@\x1b 0x";
-    static const std::string kExtended[] = {{'\0', 'K'}, {'\0', 'M'}, {'\0', 'H'}, {'\0', 'P'},
-                                            {'\0', ';'}, {'\0', 'G'}};
+    static const std::string kExtended[] = {{'\0', 'K'}, {'\0', 'M'}, {'\0', 'H'},
+                                            {'\0', 'P'}, {'\0', ';'}, {'\0', 'G'}};
     const int k = Pick(100);
     if (k < 70) return std::string(1, kGameKeys[Pick(static_cast<int>(kGameKeys.size()))]);
     if (k < 85) return kExtended[Pick(6)];
@@ -96,8 +96,8 @@ void CheckState() {
 }
 
 TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
-  const long events = std::getenv("BKE_MONKEY_EVENTS") ? std::atol(std::getenv("BKE_MONKEY_EVENTS"))
-                                                       : 1000000;
+  const long events =
+      std::getenv("BKE_MONKEY_EVENTS") ? std::atol(std::getenv("BKE_MONKEY_EVENTS")) : 1000000;
   ScriptedHost host;
   Monkey monkey(host);
   long delivered = 0;
@@ -147,8 +147,8 @@ TEST(Monkey, AMillionRandomEventsKeepTheGameSound) {
   }
   if (HasFatalFailure()) return;
   const long memoryAfter = ResidentKilobytes();
-  std::printf("monkey: %ld events over %.1f virtual hours, %d runs, RSS %ld -> %ld kB\n",
-              delivered, host.Now() / 3600, runs, memoryBefore, memoryAfter);
+  std::printf("monkey: %ld events over %.1f virtual hours, %d runs, RSS %ld -> %ld kB\n", delivered,
+              host.Now() / 3600, runs, memoryBefore, memoryAfter);
   EXPECT_GE(delivered, events);
 #ifndef __SANITIZE_ADDRESS__
   // AddressSanitizer keeps freed memory in quarantine, so there the resident

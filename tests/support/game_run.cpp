@@ -2,8 +2,8 @@
 
 #include "font/font.h"
 #include "game/program.h"
-#include "state/game_state.h"
 #include "platform/machine.h"
+#include "state/game_state.h"
 
 namespace bke {
 

@@ -5,9 +5,9 @@
 #include <deque>
 #include <string>
 
-#include "state/game_state.h"  // what the probes of a game run look at
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
+#include "state/game_state.h"  // what the probes of a game run look at
 #include "support/board_text.h"
 #include "support/fixtures.h"
 #include "support/scripted_random.h"

@@ -36,9 +36,10 @@ namespace {
 
 std::string KeyNamed(const std::string& name) {
   static const std::map<std::string, std::string> kNamed = {
-      {"Esc", "\x1b"},        {"Enter", "\r"},        {"Tab", "\t"},          {"Backspace", "\b"},
-      {"Space", " "},         {"Up", {'\0', 72}},     {"Left", {'\0', 75}},   {"Right", {'\0', 77}},
-      {"Down", {'\0', 80}},   {"Home", {'\0', 71}},   {"End", {'\0', 79}},    {"PageUp", {'\0', 73}},
+      {"Esc", "\x1b"},          {"Enter", "\r"},        {"Tab", "\t"},
+      {"Backspace", "\b"},      {"Space", " "},         {"Up", {'\0', 72}},
+      {"Left", {'\0', 75}},     {"Right", {'\0', 77}},  {"Down", {'\0', 80}},
+      {"Home", {'\0', 71}},     {"End", {'\0', 79}},    {"PageUp", {'\0', 73}},
       {"PageDown", {'\0', 81}}, {"Insert", {'\0', 82}}, {"Delete", {'\0', 83}},
   };
   if (auto it = kNamed.find(name); it != kNamed.end()) return it->second;
