@@ -78,6 +78,19 @@ async function afterShot(page, name, candidates) {
     check("F11 turns full screen off", !(await isFullscreen(page)));
     await page.waitForFunction(w => document.getElementById("screen").clientWidth === w,
                                VIEWPORT.width, { timeout: 5000 }).catch(() => {});
+    // The page's help over the game: while it is open the keys are the
+    // page's, and Esc closes it without ending the game.
+    await page.click("#help-open");
+    const helpOpen = () => page.evaluate(() => document.getElementById("help").open);
+    check("the Help button opens the page's help", await helpOpen());
+    await page.keyboard.press("h");
+    await page.keyboard.press("Escape");
+    await sleep(500);
+    const { dir } = Object.values(candidates)[0];
+    const report = compareScreen(await settledShot(page, join(dir, "..", "menu-after-help.png")),
+                                 readFileSync(join(dir, "menu.png")));
+    check("keys go to the open help, not to the game, and Esc closes it",
+          !(await helpOpen()) && report.length === 0, report.join("\n"));
   } else if (name === "won") {
     const tones = await page.evaluate(() => window.bkeTones);
     // The click that placed a mark played its chirp: 50 tones of one note
