@@ -62,6 +62,11 @@ export async function touch(browser, url, scenarioBinary, work, errors) {
           shown.unscrolled && shown.inside && shown.filled, JSON.stringify(shown));
     await page.setViewportSize(PORTRAIT);
 
+    // The browser would make mouse events of a tap too: a second click.
+    await page.evaluate(() => {
+      window.bkeMouseDowns = 0;
+      addEventListener("mousedown", () => ++window.bkeMouseDowns, true);
+    });
     const marks = [];
     await play(page, SCENARIO, render(scenarioBinary, SCENARIO, work), work, {
       touch: true,
@@ -74,6 +79,8 @@ export async function touch(browser, url, scenarioBinary, work, errors) {
       },
     });
     check("the mark's tap plays its chirp", marks[0] >= 50, `tones: ${marks[0]}`);
+    check("each tap is one click, with no mouse events made of it",
+          (await page.evaluate(() => window.bkeMouseDowns)) === 0);
     // Last, as the swipe begins below the picture and clicks there too.
     await swipeAndPinch(page);
     shown = await fits(page);
