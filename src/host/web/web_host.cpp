@@ -51,6 +51,7 @@ class WebHost final : public Host {
  private:
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
   static EM_BOOL OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* e, void* self);
   // Yields to the browser, whose events arrive meanwhile, then delivers
@@ -59,6 +60,10 @@ class WebHost final : public Host {
   // The picture's rectangle and the screen pixel under a point of the viewport.
   void MeasureScreen();
   ScreenPoint ScreenPointAt(long clientX, long clientY) const;
+  // The pointer to a point of the viewport, and a driver button (its bit) up
+  // or down there; one entry per change, so that no click is lost.
+  void PointerAt(long clientX, long clientY);
+  void SetButton(uint16_t bit, bool down);
 
   void PresentIfDue(const Machine& m);
   void Present(const Machine& m);
@@ -71,6 +76,7 @@ class WebHost final : public Host {
   PageBox box_;
   PictureRect picture_;  // within box_
   uint16_t buttons_ = 0;
+  long finger_ = -1;  // the touch that holds the left button down, or -1
   // The page's input, in order, from its events until the game's thread
   // has its turn again.
   std::deque<InputEvent> input_;
@@ -94,6 +100,11 @@ WebHost::WebHost() {
   emscripten_set_mousedown_callback("#area", this, true, &WebHost::OnMouse);
   emscripten_set_mouseup_callback(document, this, true, &WebHost::OnMouse);
   emscripten_set_mousemove_callback(document, this, true, &WebHost::OnMouse);
+  // A touch stays with the element it began on.
+  emscripten_set_touchstart_callback("#area", this, true, &WebHost::OnTouch);
+  emscripten_set_touchmove_callback("#area", this, true, &WebHost::OnTouch);
+  emscripten_set_touchend_callback("#area", this, true, &WebHost::OnTouch);
+  emscripten_set_touchcancel_callback("#area", this, true, &WebHost::OnTouch);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::OnResize);
   // Full screen moves the picture even where the window keeps its size.
   emscripten_set_fullscreenchange_callback(document, this, true, &WebHost::OnFullscreen);
@@ -123,24 +134,52 @@ EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
 
 EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto& host = *static_cast<WebHost*>(self);
-  host.MeasureScreen();  // cheap, and never out of date
-  const ScreenPoint p = host.ScreenPointAt(e->clientX, e->clientY);
-  host.input_.push_back(InputEvent::Move(p.x, p.y));
-  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+  host.PointerAt(e->clientX, e->clientY);
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button < 3) {
     // DOM buttons: 0 left, 1 middle, 2 right; the driver's bits: left 0, right 1, middle 2.
     static constexpr uint16_t kBits[3] = {1, 4, 2};
-    const uint16_t bit = e->button < 3 ? kBits[e->button] : 0;
-    const uint16_t state =
-        type == EMSCRIPTEN_EVENT_MOUSEDOWN ? (host.buttons_ | bit) : (host.buttons_ & ~bit);
-    if (state != host.buttons_) {
-      host.buttons_ = state;
-      // One entry per change, so that no click is lost.
-      host.input_.push_back(InputEvent::Buttons(state));
-    }
+    host.SetButton(kBits[e->button], type == EMSCRIPTEN_EVENT_MOUSEDOWN);
   }
   PageWake();
   // A press on the screen would otherwise select text or move the focus.
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+// A tap plays as a click of the left button where the finger is: the first
+// finger down presses it, and lifting that finger releases it; other
+// fingers do nothing.
+EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && host.finger_ < 0) host.finger_ = t.identifier;
+    if (t.identifier != host.finger_) continue;
+    host.PointerAt(t.clientX, t.clientY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      host.SetButton(1, true);
+    } else if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      host.SetButton(1, false);
+      host.finger_ = -1;
+    }
+  }
+  PageWake();
+  // Keeps the browser from making mouse events of the tap as well, which
+  // would click a second time.
+  return true;
+}
+
+void WebHost::PointerAt(long clientX, long clientY) {
+  MeasureScreen();  // cheap, and never out of date
+  const ScreenPoint p = ScreenPointAt(clientX, clientY);
+  input_.push_back(InputEvent::Move(p.x, p.y));
+}
+
+void WebHost::SetButton(uint16_t bit, bool down) {
+  const uint16_t state = down ? (buttons_ | bit) : (buttons_ & ~bit);
+  if (state == buttons_) return;
+  buttons_ = state;
+  input_.push_back(InputEvent::Buttons(state));
 }
 
 EM_BOOL WebHost::OnResize(int, const EmscriptenUiEvent*, void* self) {
@@ -177,7 +216,8 @@ void WebHost::Idle(double until, Machine& m) {
   UpdatePointer(m);
   PresentIfDue(m);
   // Every idle gives the browser a turn, however soon `until` is; input
-  // ends the sleep early.
+  // ends the sleep early. With no deadline (`until` infinite) and nothing
+  // to present, only input wakes the page.
   Sleep(std::min(until, pacing_.DueAt(m)), true, m);
   UpdatePointer(m);
 }

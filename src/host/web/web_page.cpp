@@ -52,10 +52,13 @@ EM_JS(void, bke_toggle_fullscreen, (), { window.bkePage.toggleFullscreen(); });
 
 EM_ASYNC_JS(void, bke_sleep, (double untilMs, int wakeOnInput), {
   await new Promise(resolve => {
-    const timer = setTimeout(() => {
+    // A timer takes at most 2^31 - 1 ms (a longer one would fire at once);
+    // waking early is allowed.
+    const delay = Math.min(Math.max(0, Math.ceil(untilMs - performance.now())), 2147483647);
+    const timer = Number.isFinite(untilMs) || !wakeOnInput ? setTimeout(() => {
       Module.bkeWake = null;
       resolve();
-    }, Math.max(0, Math.ceil(untilMs - performance.now())));
+    }, delay) : 0;
     Module.bkeWake = wakeOnInput ? () => {
       clearTimeout(timer);
       Module.bkeWake = null;
@@ -94,6 +97,10 @@ EM_JS(void, bke_show_text_screen, (const char* text, const uint8_t* colours, con
 });
 
 EM_JS(void, bke_ended, (int status), { window.bkePage.ended(status); });
+
+EM_ASYNC_JS(void, bke_wait_for_play_again, (), {
+  await new Promise(resolve => { window.bkePage.onPlayAgain = resolve; });
+});
 // clang-format on
 
 namespace bke {
@@ -121,5 +128,6 @@ void PageShowTextScreen(const char* text, const uint8_t* colours, const uint32_t
 }
 
 void PageEnded(int status) { bke_ended(status); }
+void PageWaitForPlayAgain() { bke_wait_for_play_again(); }
 
 }  // namespace bke

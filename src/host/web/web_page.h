@@ -29,14 +29,17 @@ void PageToggleFullscreen();
 // Yields to the browser until performance.now() reaches `untilMs` (or a
 // little later: timers are late by a millisecond or so, and clamped to 4 ms
 // when they follow each other closely). With `wakeOnInput` the page's
-// input ends the sleep early, through PageWake.
+// input ends the sleep early, through PageWake; an infinite `untilMs` then
+// sets no timer at all, so nothing but input wakes the page.
 void PageSleep(double untilMs, bool wakeOnInput);
 void PageWake();
 
 // The sound device of the page: its clock in seconds, or a negative value
-// while the browser has not yet let it start (it starts at the first click
-// or key); a square tone of `hz` from audio time `at` for `seconds`
-// (replacing what was scheduled from `at` on); silence from `at`.
+// while there is no sound to be had (the browser lets it start only at the
+// first click, tap or key; the player may have turned it off); a square
+// tone of `hz` from audio time `at` for `seconds` (replacing what was
+// scheduled from `at` on); silence from `at`. The page rests the device
+// (its clock stands still) while nothing sounds, and a tone wakes it.
 double PageAudioTime();
 void PageTone(double at, double hz, double seconds);
 void PageSilence(double at);
@@ -45,7 +48,11 @@ void PageSilence(double at);
 // line feeds, with one colour index per UTF-16 unit of it in `colours`
 // (line feeds included) and the 16 colours as 0xRRGGBB in `table`.
 void PageShowTextScreen(const char* text, const uint8_t* colours, const uint32_t* table);
-// The program has ended with `status`; the page shows any error report.
+// The program has ended with `status`; the page shows any error report and
+// offers to play again.
 void PageEnded(int status);
+// Yields to the browser until the player asks to play again; the page then
+// shows the picture in place of the text screen.
+void PageWaitForPlayAgain();
 
 }  // namespace bke

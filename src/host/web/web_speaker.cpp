@@ -23,6 +23,9 @@ void WebSpeaker::StartTone(double now, double at, int hz, double seconds) {
     chain_.Break();
     return;
   }
+  // While the page's sound device rests its clock stands still: the tone
+  // then starts as much later as the device takes to wake, and the tones
+  // chained to it keep the whole lead.
   double start = chain_.Follows(at) ? audioEnd_ : audioNow + kLead + (at - now);
   start = std::max(start, audioNow);  // too late for its time: as soon as possible
   PageTone(start, SpeakerHz(hz), seconds);

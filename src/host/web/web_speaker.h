@@ -15,7 +15,8 @@ class WebSpeaker {
   // `now`. A tone that starts where the last one ends follows it on the
   // audio clock without a gap; any other starts a new run a little ahead of
   // the audio clock, so that the tones chained to it are scheduled before
-  // they are due. Dropped while the sound device has not started.
+  // they are due. Dropped while the page has no sound (not yet started,
+  // or turned off).
   void StartTone(double now, double at, int hz, double seconds);
   // Silence from host time `at`.
   void Silence(double at);

@@ -1,0 +1,86 @@
+// The page's CPU while the game waits in its menu, once the first key has
+// started the sound: read from /proc/PID/stat (user and system time of all
+// threads) for each of Chromium's processes, over ten seconds.
+import { readdirSync, readFileSync } from "node:fs";
+
+import { open, sleep } from "./harness.mjs";
+
+const VIEWPORT = { width: 1400, height: 992 };
+const SECONDS = 10;
+const TICKS = 100;  // clock ticks a second of /proc's times (USER_HZ)
+
+// Every process below this one, by the parent of each.
+function descendants(root) {
+  const parent = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  for (const [pid] of parent) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) {
+      if (p === root) {
+        found.push(pid);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The kind of a Chromium process, from its command line.
+function kind(pid) {
+  // Chromium rewrites its command line in place: blanks may part its words.
+  const line = readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+  if (!line[0].includes("chrom")) return null;
+  const type = line.find(a => a.startsWith("--type="))?.slice(7);
+  const sub = line.find(a => a.startsWith("--utility-sub-type="))?.slice(19);
+  if (!type) return "browser";
+  if (sub?.startsWith("audio.")) return "audio";
+  return type === "utility" ? `utility ${sub}` : type;
+}
+
+function cpuTicks(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return Number(fields[11]) + Number(fields[12]);  // utime, stime
+  } catch {
+    return 0;
+  }
+}
+
+// Percent of a core for each kind of process.
+async function measure() {
+  const pids = descendants(process.pid).map(pid => [pid, kind(pid)]).filter(([, k]) => k);
+  const before = pids.map(([pid]) => cpuTicks(pid));
+  await sleep(SECONDS * 1000);
+  const byKind = {};
+  pids.forEach(([pid, k], i) => {
+    byKind[k] = (byKind[k] ?? 0) + ((cpuTicks(pid) - before[i]) / TICKS / SECONDS) * 100;
+  });
+  return byKind;
+}
+
+export async function idleCpu(browser, url) {
+  const page = await open(browser, url, [], { viewport: VIEWPORT });
+  try {
+    await page.keyboard.press("Space");  // the first key: the sound starts, the menu comes
+    await sleep(3000);
+    const cpu = await measure();
+    const renderer = cpu.renderer ?? 0, audio = cpu.audio ?? 0;
+    const others = Object.entries(cpu).filter(([k]) => k !== "renderer" && k !== "audio")
+      .map(([k, v]) => `${k} ${v.toFixed(2)}%`).join(", ");
+    console.log(`figure: the page idle in the menu after the first key: renderer + audio ` +
+                `${(renderer + audio).toFixed(2)}% of a core (renderer ${renderer.toFixed(2)}%, ` +
+                `audio ${audio.toFixed(2)}%; goal: at most 0.5%), from /proc over ${SECONDS} s; ` +
+                `besides: ${others}`);
+  } finally {
+    await page.context().close();
+  }
+}

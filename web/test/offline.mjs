@@ -1,0 +1,51 @@
+// The page without its server: once loaded, its service worker keeps the
+// page's files, so that it loads and plays with the server stopped; and
+// the browser finds it installable as an app.
+import { readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+
+import { check, firstPicture, serve, settledShot, sleep, watch } from "./harness.mjs";
+import { compareScreen } from "./screen_compare.mjs";
+
+const VIEWPORT = { width: 1400, height: 992 };
+
+export async function offline(browser, site, title, work, errors) {
+  mkdirSync(work, { recursive: true });
+  // A server of its own: its origin has a service worker of its own.
+  const server = await serve(site);
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  const page = await context.newPage();
+  watch(page, server.url, errors);
+  try {
+    await page.goto(server.url);
+    await firstPicture(page);
+    const controlled = await page.waitForFunction(() => navigator.serviceWorker.controller, null,
+                                                  { timeout: 10000 }).then(() => true, () => false);
+    check("a service worker takes charge of the page", controlled);
+    const session = await context.newCDPSession(page);
+    // The test's browser contexts are off the record, where nothing is
+    // installed: that is the browser's reason, not the page's.
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    const reasons = installabilityErrors.filter(e => e.errorId !== "in-incognito");
+    check("the browser can install the page as an app", reasons.length === 0,
+          JSON.stringify(reasons));
+    await session.detach();
+
+    await server.stop();
+    for (const query of ["", "?demo"]) {
+      const loaded = await page.goto(server.url + query).then(() => firstPicture(page))
+        .then(() => true, error => { console.log(String(error)); return false; });
+      if (!check(`with the server stopped the page loads${query ? " with " + query : ""}`, loaded)) {
+        continue;
+      }
+      await sleep(500);
+      const report = compareScreen(await settledShot(page, join(work, `title${query}.png`)),
+                                   readFileSync(title));
+      check(`and shows its title${query ? " with " + query : ""}`, report.length === 0,
+            report.join("\n"));
+    }
+  } finally {
+    await context.close();
+  }
+}
