@@ -31,10 +31,12 @@ namespace {
 constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
 constexpr const char* kTitle = "Boter, Kaas en Eieren";
-// How often WaitUntil looks at the window system's events. Every look costs
-// a round of its event pump (about 0.1 ms under X11); a look before each
-// 1.7 ms tone of a sound effect would cost several per cent of a core.
-constexpr double kPumpInterval = 0.008;
+// How often WaitUntil looks at the window system's events: about once a
+// display frame, which is soon enough for a closed window or a signal.
+// Every look costs a round of its event pump (about 0.1 ms under X11); a
+// look before each 1.7 ms tone of a sound effect would cost several per
+// cent of a core.
+constexpr double kPumpInterval = 0.016;
 
 // Video drivers that SDL tries on its own but that show nothing: without a
 // display SDL would quietly settle on "offscreen". Wayland without a runtime
