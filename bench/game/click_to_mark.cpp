@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "game/program.h"
-#include "host/host.h"
 #include "host/sdl/sdl_host.h"
-#include "platform/machine.h"
+#include "stepped_host.h"
 
 namespace bke {
 namespace {
@@ -28,44 +27,20 @@ int CellY(int cell) { return 119 * ((cell - 1) / 3 + 1) - 10; }
 
 // The SDL host, with the player's input played in at its times and every
 // call checking whether the awaited mark has reached screen memory.
-class TimingHost : public Host {
+class TimingHost : public SteppedHost {
  public:
-  explicit TimingHost(std::unique_ptr<Host> host) : host_(std::move(host)) {}
-
-  double Now() override { return host_->Now(); }
-  double TimeOfDayAtStart() override { return host_->TimeOfDayAtStart(); }
-  void Idle(double until, Machine& m) override {
-    Step(m);
-    // Input played in here is no window event that would end the wait, so
-    // while some is pending the host only looks at its events and presents
-    // (a wait until now), as a real click wakes it.
-    if (m.keys.empty() && m.mouse.changes.empty()) {
-      host_->Idle(until, m);
-    } else {
-      host_->WaitUntil(host_->Now(), m);
-    }
-  }
-  void WaitUntil(double t, Machine& m) override {
-    Step(m);
-    host_->WaitUntil(t, m);
-  }
-  void StartTone(double at, int hz, double seconds) override {
-    Step(machine);  // the one call that is given no Machine
-    host_->StartTone(at, hz, seconds);
-  }
-  void Silence(double at) override { host_->Silence(at); }
-
+  using SteppedHost::SteppedHost;
   std::vector<double> delays;
 
  private:
-  void Step(Machine& m) {
-    const double now = host_->Now();
+  double Step(Machine& m) override {
+    const double now = Now();
     if (waiting_ &&
         m.screen.pixels[CellY(kCells[next_ - 1]) * 640 + CellX(kCells[next_ - 1])] == 0) {
       delays.push_back(now - clickedAt_);
       waiting_ = false;
     }
-    if (keys_ < 3 && now > 0.3 + keys_ * 0.5) m.PushKey(std::string(1, " ss"[keys_++]));
+    if (keys_ < 3 && now > KeyAt(keys_)) m.PushKey(std::string(1, " ss"[keys_++]));
     const double due = kFirstClick + next_ * kBetweenClicks;
     if (!waiting_ && next_ < std::size(kCells) && now > due) {
       m.MovePointer(CellX(kCells[next_]), CellY(kCells[next_]));
@@ -76,9 +51,10 @@ class TimingHost : public Host {
       ++next_;
     }
     if (!waiting_ && next_ == std::size(kCells) && now > due) m.RequestQuit();
+    return keys_ < 3 ? KeyAt(keys_) : kFirstClick + next_ * kBetweenClicks;
   }
+  static double KeyAt(int k) { return 0.3 + k * 0.5; }
 
-  std::unique_ptr<Host> host_;
   int keys_ = 0;
   size_t next_ = 0;
   bool waiting_ = false;

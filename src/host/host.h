@@ -18,7 +18,10 @@ class Host {
   virtual double TimeOfDayAtStart() = 0;
   // Waits until input arrives or until time `until`, whichever comes first,
   // delivering input and presenting the screen when it has changed. This is
-  // how an idle polling loop gives the core back.
+  // how an idle polling loop gives the core back. `until` may be +infinity
+  // (std::numeric_limits<double>::infinity()): no deadline, sleep until input
+  // arrives. A host still wakes meanwhile for its own due presents and
+  // speaker housekeeping, and returns once a quit is requested.
   virtual void Idle(double until, Machine&) = 0;
   // Sleeps (or jumps) to time t, delivering input and presenting meanwhile;
   // it may return early once a quit is requested.

@@ -4,6 +4,24 @@
 
 namespace bke {
 
+namespace {
+
+// The next button change for function 5 to hand out: the oldest one
+// waiting; once none waits and changes were dropped, so that the driver's
+// buttons are not the real ones, the newest the host delivered.
+bool TakeChange(MouseDevice& m, ButtonChange& next) {
+  if (!m.changes.empty()) {
+    next = m.changes.front();
+    m.changes.pop_front();
+    return true;
+  }
+  if (!m.ChangePending()) return false;
+  next = m.latest;
+  return true;
+}
+
+}  // namespace
+
 void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
   MouseDevice& m = machine.mouse;
   switch (ax) {
@@ -19,18 +37,26 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       dx = m.y;
       break;
     case 5: {
-      // The next button change the host has seen, so that no press or
-      // release between two calls is lost.
-      if (!m.changes.empty()) {
-        const uint16_t next = m.changes.front();
-        m.changes.pop_front();
-        if ((next & 1) && !(m.buttons & 1)) {
+      // One change per call, so that no press or release between two calls
+      // is lost; the driver then reports the place where that change was
+      // made, as a real driver reports it at the moment of a release.
+      ButtonChange next;
+      if (TakeChange(m, next)) {
+        if ((next.buttons & 1) && !(m.buttons & 1)) {
           ++m.leftPresses;
-          m.lastPressX = m.x;
-          m.lastPressY = m.y;
+          m.lastPressX = next.x;
+          m.lastPressY = next.y;
         }
-        m.buttons = next;
+        m.buttons = next.buttons;
+        m.x = next.x;
+        m.y = next.y;
+        m.holdingChange = true;
         m.changeHandedOut = true;
+      } else {
+        // Caught up: the driver follows the pointer again.
+        m.holdingChange = false;
+        m.x = m.pointerX;
+        m.y = m.pointerY;
       }
       ax = static_cast<int16_t>(m.buttons);
       if (bx == 0) {

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <limits>
 
 #include "host/host.h"
 #include "platform/errors.h"
@@ -13,12 +14,8 @@ namespace {
 // Whole clock ticks since midnight at host time `t`.
 double TicksAt(double t) { return std::floor((machine.host->TimeOfDayAtStart() + t) / kClockTick); }
 
-}  // namespace
-
-float ReadClock() { return static_cast<float>(TicksAt(machine.host->Now()) * kClockTick); }
-
-void Idle() {
-  Host& host = *machine.host;
+// The host time at which the clock next reads a new tick.
+double NextTickTime(Host& host) {
   const double tick = TicksAt(host.Now());
   // The boundary of the next tick in host time. Added back to the time of day
   // it can round to a hair below the boundary; step up to the first time at
@@ -32,7 +29,21 @@ void Idle() {
     const double sum = timeOfDay + nextTick;
     nextTick += std::nextafter(sum, HUGE_VAL) - sum;
   }
-  host.Idle(nextTick, machine);
+  return nextTick;
+}
+
+}  // namespace
+
+float ReadClock() {
+  machine.clockRead = true;
+  return static_cast<float>(TicksAt(machine.host->Now()) * kClockTick);
+}
+
+void Idle() {
+  Host& host = *machine.host;
+  const bool timed = machine.clockRead;
+  machine.clockRead = false;
+  host.Idle(timed ? NextTickTime(host) : std::numeric_limits<double>::infinity(), machine);
   if (machine.quitRequested) throw QuitRequest{};
 }
 

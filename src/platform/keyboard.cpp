@@ -7,7 +7,7 @@ namespace bke {
 
 std::string PollKey() {
   MouseDevice& mouse = machine.mouse;
-  if (machine.keys.empty() && mouse.changes.empty() && !mouse.changeHandedOut) Idle();
+  if (machine.keys.empty() && !mouse.ChangePending() && !mouse.changeHandedOut) Idle();
   mouse.changeHandedOut = false;
   if (machine.keys.empty()) return {};
   std::string key = std::move(machine.keys.front());

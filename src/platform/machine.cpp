@@ -19,10 +19,18 @@ void Machine::PushKey(const std::string& key) {
 }
 
 void Machine::MovePointer(int x, int y) {
-  mouse.x = static_cast<int16_t>(std::clamp(x, 0, GraphicsScreen::kWidth - 1));
-  mouse.y = static_cast<int16_t>(std::clamp(y, 0, GraphicsScreen::kHeight - 1));
+  mouse.pointerX = static_cast<int16_t>(std::clamp(x, 0, GraphicsScreen::kWidth - 1));
+  mouse.pointerY = static_cast<int16_t>(std::clamp(y, 0, GraphicsScreen::kHeight - 1));
+  // With nothing pending the driver follows the pointer as it moves.
+  if (mouse.changes.empty() && !mouse.holdingChange) {
+    mouse.x = mouse.pointerX;
+    mouse.y = mouse.pointerY;
+  }
 }
 
-void Machine::ChangeButtons(uint16_t state) { mouse.changes.push_back(state); }
+void Machine::ChangeButtons(uint16_t state) {
+  mouse.latest = {state, mouse.pointerX, mouse.pointerY};
+  if (mouse.changes.size() < MouseDevice::kChangeQueueSize) mouse.changes.push_back(mouse.latest);
+}
 
 }  // namespace bke

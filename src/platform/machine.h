@@ -39,23 +39,51 @@ struct TextScreen {
   int lastRowWritten = 0;  // the lowest row that any text has reached
 };
 
+// One change of the mouse buttons, with the pointer's place at that moment.
+struct ButtonChange {
+  uint16_t buttons = 0;
+  int16_t x = 0, y = 0;
+};
+
 // The mouse driver's own state.
 struct MouseDevice {
+  // What the driver reports (functions 3 and 5): the pointer's place and the
+  // buttons as of the last change it handed out, or as they are now once it
+  // has caught up with every change.
   int16_t x = 320;  // the driver centres the pointer when it is set up
   int16_t y = 240;
   uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int visibility = -1;   // the pointer shows while this is 0
-  // Button states the host has seen and the driver has not yet handed out;
+
+  // Where the pointer is now, and the newest button change the host has
+  // delivered (whether or not it found room in `changes`).
+  int16_t pointerX = 320, pointerY = 240;
+  ButtonChange latest;
+
+  // Button changes the host has seen and the driver has not yet handed out;
   // function 5 takes one per call, so a press and a release that arrive
-  // between two polls are both seen.
-  std::deque<uint16_t> changes;
+  // between two polls are both seen, each at the place where it was made.
+  // Sixteen changes are eight clicks: a double click made while a sound
+  // effect or an animation step holds the game is kept whole with room to
+  // spare, yet a burst of clicks replays for a fraction of a second, not for
+  // as long as it took to make. A change beyond that is dropped, as a key
+  // is beyond the keyboard buffer's fifteen.
+  static constexpr size_t kChangeQueueSize = 16;
+  std::deque<ButtonChange> changes;
+  // The last call of function 5 handed out a change: the driver reports its
+  // place until a call finds no change waiting.
+  bool holdingChange = false;
   // Function 5 has handed out a change since the last keyboard poll. The
   // polling loop acts on that change now, so that keyboard poll must not
-  // idle: the pointer could move on meanwhile, away from where a release was.
+  // idle: it would sleep until the next input before the loop saw it.
   bool changeHandedOut = false;
   uint16_t leftPresses = 0;  // presses of the left button since function 5 last asked
   int16_t lastPressX = 0;
   int16_t lastPressY = 0;
+
+  // A change waits for function 5 (a queued one, or the catch-up after
+  // dropped ones).
+  bool ChangePending() const { return !changes.empty() || buttons != latest.buttons; }
 };
 
 struct Machine {
@@ -75,6 +103,10 @@ struct Machine {
 
   double toneEnd = 0;  // host time at which the last tone started ends
 
+  // The clock has been read since the last idle poll: the polling loop
+  // depends on time, so its idle must end at the next clock tick.
+  bool clockRead = false;
+
   uint32_t seed = 327680;  // 24 bits; 050000 hexadecimal at program start
 
   std::string commandLine;  // the program's arguments joined by single blanks
@@ -88,7 +120,8 @@ struct Machine {
   void PushKey(const std::string& key);
   // The pointer moved (clamped to the screen).
   void MovePointer(int x, int y);
-  // The buttons changed to `state`; each change is kept for the driver.
+  // The buttons changed to `state` where the pointer is now; each change is
+  // kept for the driver, dropped when its queue is full.
   void ChangeButtons(uint16_t state);
   // The user asked to end the game: the next wait unwinds to the closing screen.
   void RequestQuit() { quitRequested = true; }

@@ -243,6 +243,58 @@ double WinMatch(ScriptedHost& host, double at) {
   return at;
 }
 
+TEST_F(FlowTest, ABurstOfClicksOnAnOccupiedCellThenEscReachesTheMenuSoon) {
+  // A thousand clicks in 1.3 s on a taken cell, then Esc, pressed again
+  // until it answers: the clicks that did not fit the driver's queue are
+  // dropped, so the refusals replay for well under a second.
+  Draws({0.2f});
+  ToMatch("s");
+  host.Click(10, CellX(5), CellY(5));
+  host.Move(11, CellX(5), CellY(5));
+  constexpr double kBurstEnd = 11 + 1.3;
+  for (int i = 0; i < 1000; ++i) {
+    host.Buttons(11 + i * 0.0013, 1);
+    host.Buttons(11 + i * 0.0013 + 0.0006, 0);
+  }
+  host.Call(kBurstEnd - 0.5, [] {
+    EXPECT_TRUE(MessageShown());  // refusing
+    EXPECT_EQ(board, std::string("\0\0\0\0\1\0\0\0\0", 9));
+  });
+  double reached = -1;
+  for (double t = kBurstEnd; t < kBurstEnd + 5; t += 0.05) {
+    host.Call(t, [&reached, t] {
+      if (reached < 0 && OnMenu()) reached = t;
+      // Every fifth probe Esc again, while the game has not answered.
+      if (reached < 0 && static_cast<int>((t - kBurstEnd) / 0.05 + 0.5) % 5 == 0) {
+        machine.PushKey("\x1b");
+      }
+    });
+  }
+  EXPECT_EQ(Play(kBurstEnd + 5), -1);
+  EXPECT_GT(reached, 0);
+  EXPECT_LE(reached - kBurstEnd, 2.0);
+}
+
+TEST_F(FlowTest, AClickOnStopDuringTheWinnersScreenCountsWhereItWasMade) {
+  // The match-end screen reads no input while "Gewonnen" grows; a click on
+  // STOP made then, with the pointer moved on to "Nog een keer ?" before the
+  // question comes, is a click on STOP: back to the menu, no new match.
+  Draws({0.2f, 0.3f});
+  ToMatch("s");
+  const double t = WinMatch(host, 10);
+  host.Call(t - 1.1, [] {
+    EXPECT_EQ(score1, 300);
+    EXPECT_LT(machine.mouse.visibility, 0);  // the screen is still growing
+  });
+  host.Click(t - 1, 100, 450);
+  host.Move(t - 0.5, 400, 365);
+  host.Call(t + 5, [] {
+    EXPECT_TRUE(OnMenu());
+    EXPECT_EQ(score1, 300);
+  });
+  EXPECT_EQ(Play(t + 6), -1);
+}
+
 TEST_F(FlowTest, AfterTheMatchNogEenKeerStartsAgainAndStopLeaves) {
   struct Case {
     const char* key;  // empty: a click

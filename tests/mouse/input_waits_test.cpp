@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iomanip>
 #include <ostream>
 #include <string>
@@ -197,6 +198,20 @@ TEST_F(InputWaitTest, ReadMouseOrKeyClicksOnTheReleaseOfALeftButtonDownAtTheStar
   EXPECT_DOUBLE_EQ(host.Now(), 0.5);
 }
 
+TEST_F(InputWaitTest, ReadMouseOrKeyTakesAClickWhereItWasMade) {
+  // The click came while the game was not polling, and the pointer moved
+  // on before it did: the click counts at its release, not at the pointer.
+  Script(host, {M(0.1, 30, 440), B(0.2, 1), B(0.25, 0), M(0.4, 400, 365)});
+  host.WaitUntil(1.0, machine);
+  int16_t x = kUntouched, y = kUntouched;
+  std::string key = kMarker;
+  ReadMouseOrKey(x, y, key);
+  EXPECT_EQ(key, kMarker);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 440);
+  EXPECT_EQ(host.Now(), 1.0);
+}
+
 TEST_F(InputWaitTest, ReadMouseOrKeyTakesAKeyTypedBeforeAtOnce) {
   machine.PushKey("1");
   machine.PushKey("2");
@@ -209,11 +224,14 @@ TEST_F(InputWaitTest, ReadMouseOrKeyTakesAKeyTypedBeforeAtOnce) {
 }
 
 TEST_F(InputWaitTest, ReadMouseOrKeyWaitsWithoutTimeOut) {
+  // It reads no clock, so only input can end it: the host is let sleep
+  // without a deadline, and with no input to come the script is over.
   host.EndAt(3600);
   int16_t x = kUntouched, y = kUntouched;
   std::string key = kMarker;
   EXPECT_THROW(ReadMouseOrKey(x, y, key), ScriptEnded);
-  EXPECT_GT(host.Now(), 3599.0);
+  EXPECT_TRUE(std::isinf(host.lastIdleUntil));
+  EXPECT_EQ(host.Now(), 0.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,6 +253,7 @@ TEST_P(WaitInputTimeOutTest, EndsOnTheFirstTickMoreThanTheSecondsPastTheStart) {
   host.EndAt(GetParam().seconds + 60);
   const float t0 = ReadClock();
   WaitInput(GetParam().seconds);
+  EXPECT_FALSE(std::isinf(host.lastIdleUntil));  // it reads the clock: every idle has a deadline
   const float waited = ReadClock() - t0;
   EXPECT_GT(waited, GetParam().seconds);
   EXPECT_LE(waited, GetParam().seconds + kClockTick + 0.01);
@@ -252,8 +271,11 @@ class WaitInputWithoutTimeOutTest : public ScriptedMachine,
                                     public ::testing::WithParamInterface<int16_t> {};
 
 TEST_P(WaitInputWithoutTimeOutTest, WaitsForInputOnly) {
+  // Past its first idle it reads no clock: the host sleeps without a deadline.
   host.EndAt(100);
   EXPECT_THROW(WaitInput(GetParam()), ScriptEnded);
+  EXPECT_TRUE(std::isinf(host.lastIdleUntil));
+  EXPECT_LE(host.Now(), kClockTick);
 }
 
 TEST_P(WaitInputWithoutTimeOutTest, EndsWithTheFirstKeyHoweverLate) {
@@ -261,7 +283,7 @@ TEST_P(WaitInputWithoutTimeOutTest, EndsWithTheFirstKeyHoweverLate) {
   host.EndAt(100);
   WaitInput(GetParam());
   EXPECT_DOUBLE_EQ(host.Now(), 50);
-  EXPECT_EQ(PollKey(), "");  // used up
+  EXPECT_TRUE(machine.keys.empty());  // used up
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitInputWithoutTimeOutTest,
@@ -282,7 +304,7 @@ TEST_P(WaitInputTest, EndsOnAKeyAClickOrTheTimeOut) {
   host.EndAt(60);
   WaitInput(GetParam().seconds);
   EXPECT_NEAR(host.Now(), GetParam().endsAt, kClockTick);
-  EXPECT_EQ(PollKey(), "");  // a key that ended it is used up
+  EXPECT_TRUE(machine.keys.empty());  // a key that ended it is used up
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +323,7 @@ TEST_F(InputWaitTest, WaitInputUsesUpTheFirstOfTwoKeysTypedBeforeAndLeavesTheSec
   WaitInput(5);
   EXPECT_EQ(host.Now(), 0.0);
   EXPECT_EQ(PollKey(), "b");
-  EXPECT_EQ(PollKey(), "");
+  EXPECT_TRUE(machine.keys.empty());
 }
 
 }  // namespace

@@ -99,6 +99,78 @@ TEST_F(MouseDriverTest, FunctionFiveCountsLeftPressesSinceItWasLastAsked) {
   EXPECT_EQ(Call(5).bx, 1);
 }
 
+TEST_F(MouseDriverTest, EachChangeIsReportedWhereItWasMade) {
+  // Press at one place, release at another, then the pointer moves on
+  // before the driver is asked: functions 3 and 5 report each change's own
+  // place, and catch up with the pointer once no change waits.
+  machine.MovePointer(10, 20);
+  machine.ChangeButtons(1);
+  machine.MovePointer(30, 40);
+  machine.ChangeButtons(0);
+  machine.MovePointer(500, 400);
+  EXPECT_EQ(Call(3).cx, 10);  // the driver stands at the first change, not yet handed out
+  Registers r = Call(5);
+  EXPECT_EQ(r.ax, 1);
+  EXPECT_EQ(r.cx, 10);  // the last press
+  EXPECT_EQ(r.dx, 20);
+  EXPECT_EQ(Call(3).cx, 10);
+  EXPECT_EQ(Call(3).dx, 20);
+  EXPECT_EQ(Call(5).ax, 0);
+  machine.MovePointer(600, 450);  // moves while a change is held do not count
+  r = Call(3);
+  EXPECT_EQ(r.cx, 30);
+  EXPECT_EQ(r.dx, 40);
+  EXPECT_EQ(Call(5).ax, 0);  // nothing waits: the driver follows the pointer again
+  r = Call(3);
+  EXPECT_EQ(r.cx, 600);
+  EXPECT_EQ(r.dx, 450);
+  machine.MovePointer(7, 8);
+  EXPECT_EQ(Call(3).cx, 7);
+}
+
+TEST_F(MouseDriverTest, QueueHoldsSixteenChangesAndDropsTheRest) {
+  // Twenty clicks at x = 0, 1, 2, ... before the driver is asked: the first
+  // eight are handed out whole, each where it was made; the rest are gone.
+  for (int i = 0; i < 20; ++i) {
+    machine.MovePointer(i, 0);
+    machine.ChangeButtons(1);
+    machine.ChangeButtons(0);
+  }
+  EXPECT_EQ(machine.mouse.changes.size(), MouseDevice::kChangeQueueSize);
+  std::vector<int> places;
+  for (int i = 0; i < 16; ++i) {
+    const Registers r = Call(5);
+    EXPECT_EQ(r.ax, i % 2 == 0 ? 1 : 0);
+    places.push_back(Call(3).cx);
+  }
+  EXPECT_EQ(places, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
+  EXPECT_EQ(Call(5).ax, 0);
+  EXPECT_EQ(Call(3).cx, 19);  // caught up with the pointer
+  // Once there is room again, changes are taken.
+  machine.ChangeButtons(1);
+  EXPECT_EQ(Call(5).ax, 1);
+}
+
+TEST_F(MouseDriverTest, ADroppedChangeNeverLeavesAButtonSeenDown) {
+  // The queue fills up ending on a press; the release that follows finds no
+  // room. Once the queue has drained, the driver catches up with the real
+  // buttons, at the place of the newest change.
+  machine.ChangeButtons(2);
+  for (int i = 0; i < 15; ++i) machine.ChangeButtons(i % 2 == 0 ? 3 : 2);
+  machine.MovePointer(99, 98);
+  machine.ChangeButtons(0);
+  machine.MovePointer(5, 5);
+  int16_t last = -1;
+  for (size_t i = 0; i < MouseDevice::kChangeQueueSize; ++i) last = Call(5).ax;
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(Call(5).ax, 0);
+  Registers r = Call(3);
+  EXPECT_EQ(r.cx, 99);
+  EXPECT_EQ(r.dx, 98);
+  EXPECT_EQ(Call(5).ax, 0);
+  EXPECT_EQ(Call(3).cx, 5);
+}
+
 TEST_F(MouseDriverTest, UnknownFunctionsChangeNoRegister) {
   int16_t ax = 99, bx = 7, cx = 8, dx = 9;
   MouseCall(ax, bx, cx, dx);

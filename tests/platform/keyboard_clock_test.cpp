@@ -21,14 +21,14 @@ TEST_F(KeyboardTest, PollKeyHandsOutKeysOldestFirstAndUsesThemUp) {
   EXPECT_EQ(PollKey(), "a");
   EXPECT_EQ(PollKey(), std::string("\0K", 2));
   EXPECT_EQ(PollKey(), "\x1b");
-  EXPECT_EQ(PollKey(), "");
+  EXPECT_TRUE(machine.keys.empty());
 }
 
 TEST_F(KeyboardTest, BufferHoldsFifteenKeysAndDropsTheSixteenth) {
   const std::string typed = "abcdefghijklmnopq";  // 17 keys
   for (char c : typed) machine.PushKey(std::string(1, c));
   std::string read;
-  for (std::string k = PollKey(); !k.empty(); k = PollKey()) read += k;
+  while (!machine.keys.empty()) read += PollKey();
   EXPECT_EQ(read, typed.substr(0, 15));
   // Once there is room again, keys are taken.
   machine.PushKey("z");
@@ -74,6 +74,21 @@ TEST_F(KeyboardTest, PollRightAfterAButtonChangeWasHandedOutDoesNotIdle) {
   EXPECT_EQ(host.Now(), 0.0);
   EXPECT_EQ(PollKey(), "");  // the next empty poll idles again
   EXPECT_DOUBLE_EQ(host.Now(), 0.01);
+}
+
+TEST_F(KeyboardTest, AnIdlePollWaitsForTheNextTickOnlyWhenTheLoopReadsTheClock) {
+  // A loop that has read the clock since its last idle depends on time and
+  // wakes at the next tick; one that has not can only be ended by input, so
+  // the host may sleep without a deadline until the input comes.
+  host.Key(2.0, "x");
+  ReadClock();
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_NEAR(ClockTicks(host.lastIdleUntil), std::round(ClockTicks(host.lastIdleUntil)), 1e-6);
+  EXPECT_LE(host.lastIdleUntil, kClockTick);
+  EXPECT_EQ(host.Now(), host.lastIdleUntil);
+  EXPECT_EQ(PollKey(), "x");  // no clock read since that idle: no deadline
+  EXPECT_TRUE(std::isinf(host.lastIdleUntil));
+  EXPECT_DOUBLE_EQ(host.Now(), 2.0);  // woken by the key itself
 }
 
 struct ClockCase {

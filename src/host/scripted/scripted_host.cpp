@@ -1,6 +1,7 @@
 #include "host/scripted/scripted_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/machine.h"
 
@@ -47,9 +48,11 @@ void ScriptedHost::Deliver(Machine& m, double upTo) {
 }
 
 void ScriptedHost::Idle(double until, Machine& m) {
+  lastIdleUntil = until;
   double t = until;
   if (!events_.empty()) t = std::min(t, events_.front().at);
-  if (t > endAt_) throw ScriptEnded{};
+  // Without a deadline and with no input to come the wait would never end.
+  if (t > endAt_ || std::isinf(t)) throw ScriptEnded{};
   now_ = std::max(now_, t);
   Deliver(m, now_);
 }

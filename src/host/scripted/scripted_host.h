@@ -40,7 +40,8 @@ class ScriptedHost : public Host {
   // Runs `probe` at that time, from inside whatever wait the game is in: a
   // test looks at the screen and the state there.
   void Call(double at, std::function<void()> probe);
-  // A wait that has to idle beyond this time ends the run with ScriptEnded.
+  // A wait that has to idle beyond this time ends the run with ScriptEnded,
+  // as does an idle without a deadline once no event is left to end it.
   void EndAt(double t) { endAt_ = t; }
   // Called after each scripted event has been delivered.
   void OnEvent(std::function<void()> f) { onEvent_ = std::move(f); }
@@ -51,6 +52,9 @@ class ScriptedHost : public Host {
   const std::vector<Tone>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   double silencedAt = -1;  // when the speaker was last silenced
+  // The deadline of the last idle: +infinity when the game waited for
+  // input alone.
+  double lastIdleUntil = 0;
 
   double Now() override { return now_; }
   double TimeOfDayAtStart() override { return timeOfDay_; }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +20,8 @@
 #include "host/common/screen_png.h"
 #include "host/common/time_of_day.h"
 #include "host/sdl/key_translation.h"
+#include "host/sdl/monotonic_clock.h"
 #include "host/sdl/sdl_speaker.h"
-#include "platform/clock.h"
 #include "platform/machine.h"
 
 namespace bke {
@@ -29,15 +31,12 @@ namespace {
 constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
 constexpr const char* kTitle = "Boter, Kaas en Eieren";
-// Longest sleep of WaitUntil between two looks at the event queue.
-constexpr double kMaxSleep = 0.010;
-// Longest sleep of Idle: one tick of the PC clock, the finest step at which
-// an idle game looks at the time. Every wake-up costs a round of the window
-// system's event pump (about 0.1 ms under X11), so waking every 10 ms as
-// WaitUntil does would cost an idle game about 1% of a core by itself.
-constexpr double kMaxIdle = kClockTick;
-// WaitUntil spins through this last stretch: a sleep can overshoot.
-constexpr double kSpin = 0.001;
+// How often WaitUntil looks at the window system's events: about once a
+// display frame, which is soon enough for a closed window or a signal.
+// Every look costs a round of its event pump (about 0.1 ms under X11); a
+// look before each 1.7 ms tone of a sound effect would cost several per
+// cent of a core.
+constexpr double kPumpInterval = 0.016;
 
 // Video drivers that SDL tries on its own but that show nothing: without a
 // display SDL would quietly settle on "offscreen". Wayland without a runtime
@@ -72,9 +71,7 @@ class SdlHost final : public Host {
   ~SdlHost() override;
   bool Open();
 
-  double Now() override {
-    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterHz_;
-  }
+  double Now() override { return MonotonicSeconds() - start_; }
   double TimeOfDayAtStart() override { return timeOfDay_; }
   void Idle(double until, Machine& m) override;
   void WaitUntil(double t, Machine& m) override;
@@ -102,9 +99,9 @@ class SdlHost final : public Host {
   void UpdatePointer(const Machine& m);
   void MakeCursor(int scale);
 
-  uint64_t counterStart_ = 0;
-  double counterHz_ = 1;
+  double start_ = 0;  // CLOCK_MONOTONIC at the start
   double timeOfDay_ = 0;
+  double nextPump_ = 0;  // when WaitUntil next looks at the events
   HostSettings settings_;
   FirstFrameTrace firstFrameTrace_;
 
@@ -132,8 +129,7 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open() {
-  counterStart_ = SDL_GetPerformanceCounter();
-  counterHz_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  start_ = MonotonicSeconds();
   timeOfDay_ = LocalSecondsSinceMidnight();
 
   std::vector<std::string> warnings;
@@ -208,11 +204,16 @@ void SdlHost::MakeCursor(int scale) {
 }
 
 void SdlHost::Idle(double until, Machine& m) {
-  // No look at the queue first: the wait begins with one.
+  // No look at the queue first: the wait begins with one. The pointer and
+  // the picture are brought up to date before it, as it may be long.
+  UpdatePointer(m);
   PresentIfDue(m);
   if (m.quitRequested) return;
+  speaker_->Housekeep(Now());
+  // Without a deadline (until = +infinity) only input, a due present or the
+  // speaker's housekeeping wakes the host: nothing each clock tick.
   const double now = Now();
-  const double wake = std::min({until, now + kMaxIdle, pacing_.DueAt(m)});
+  const double wake = std::min({until, pacing_.DueAt(m), speaker_->HousekeepingDueAt()});
   if (wake > now) {
     WaitForEvent(m, wake - now);
   } else {
@@ -222,34 +223,28 @@ void SdlHost::Idle(double until, Machine& m) {
 }
 
 void SdlHost::WaitUntil(double t, Machine& m) {
-  HandleEvents(m);
   for (;;) {
+    // The events are looked at every few milliseconds, not at every call:
+    // a sound effect calls this 50 times in 86 ms.
+    if (Now() >= nextPump_) {
+      HandleEvents(m);
+      nextPump_ = Now() + kPumpInterval;
+    }
     PresentIfDue(m);
     // A quit request must not sit out a long tone.
-    if (m.quitRequested) return;
-    const double now = Now();
-    if (now >= t) return;
-    // Sleep in whole milliseconds, rounded down, while more than the spin
-    // remains; a present due sooner than that waits up to a millisecond.
-    const double presentIn = std::max(pacing_.DueAt(m) - now, 0.001);
-    const double sleep = std::min({t - now - kSpin, kMaxSleep, presentIn});
-    if (sleep >= 0.001) {
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(sleep * 1000.0));
-      HandleQueued(m);
-      continue;
-    }
-    // The last stretch on the clock alone: a sleep could overshoot it.
-    while (Now() < t) {
-    }
-    HandleEvents(m);
+    if (m.quitRequested || Now() >= t) return;
+    SleepUntilMonotonic(start_ + std::min({t, nextPump_, pacing_.DueAt(m)}));
   }
 }
 
 void SdlHost::WaitForEvent(Machine& m, double seconds) {
   // Whole milliseconds, rounded up so that a wait for the next clock tick
-  // does not wake just before it and spin. The wait gathers what the window
-  // system has sent; the queue is then emptied without asking it again.
-  const int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+  // does not wake just before it and spin; -1 waits without a time-out. The
+  // wait gathers what the window system has sent; the queue is then
+  // emptied without asking it again.
+  const int ms = std::isinf(seconds) ? -1
+                                     : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0,
+                                                                   static_cast<double>(INT_MAX)));
   SDL_WaitEventTimeout(nullptr, ms);
   HandleQueued(m);
 }

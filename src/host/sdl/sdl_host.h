@@ -16,9 +16,9 @@
 
 namespace bke {
 
-// Opens the window and the audio device (a missing audio device means a
-// silent game). Without a display it says so in one line on standard error
-// and returns null.
+// Opens the window; the audio device opens when the first tone is due (a
+// missing audio device means a silent game). Without a display it says so
+// in one line on standard error and returns null.
 std::unique_ptr<Host> OpenSdlHost();
 
 }  // namespace bke

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,14 +37,10 @@ SdlSpeaker::SdlSpeaker(int volume, std::function<double()> now)
     // Volume 0 starts muted; unmuting then gives the default level.
     : now_(std::move(now)),
       level_(kFullLevel * static_cast<float>(volume > 0 ? volume : kDefaultVolume) / 100.0f),
-      muted_(volume == 0) {
-  if (!OpenDevice()) return;
-  synth_->SetLevel(muted_ ? 0.0f : level_);
-  SDL_PauseAudioDevice(device_, 0);
-}
+      muted_(volume == 0) {}
 
 SdlSpeaker::~SdlSpeaker() {
-  if (device_) SDL_CloseAudioDevice(device_);
+  CloseDevice();
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -56,17 +53,19 @@ bool SdlSpeaker::OpenDevice() {
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  // A driver the user chose is the only one tried; otherwise SDL's own order
-  // without the hopeless ones.
+  // A driver that has opened a device before is kept; otherwise one the user
+  // chose is the only one tried, else SDL's own order without the hopeless
+  // ones.
+  const bool started = SDL_WasInit(SDL_INIT_AUDIO);
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  const int drivers = chosen && *chosen ? 1 : SDL_GetNumAudioDrivers();
+  const int drivers = started || (chosen && *chosen) ? 1 : SDL_GetNumAudioDrivers();
   for (int i = 0; i < drivers && !device_; ++i) {
-    if (!(chosen && *chosen)) {
+    if (!started && !(chosen && *chosen)) {
       const std::string name = SDL_GetAudioDriver(i);
       if (Hopeless(name)) continue;
       SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
     // The rate and the buffer may differ from what was asked; the format
     // and the channels may not, so SDL converts if the device needs it.
     device_ =
@@ -76,12 +75,26 @@ bool SdlSpeaker::OpenDevice() {
       SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
-    if (!device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!device_ && !started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (!device_) return false;
   synth_ = std::make_unique<SquareSynth>(have.freq);
+  synth_->SetLevel(muted_ ? 0.0f : level_);
   schedule_ = std::make_unique<ToneSchedule>(*synth_, 2.0 * have.samples);
+  SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void SdlSpeaker::CloseDevice() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);  // ends the audio thread
+  device_ = 0;
+  schedule_.reset();
+  synth_.reset();
+}
+
+void SdlSpeaker::Housekeep(double now) {
+  if (device_ && now >= HousekeepingDueAt()) CloseDevice();
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
@@ -91,10 +104,16 @@ void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SdlSpeaker::StartTone(double at, int hz, double seconds) {
-  if (!device_) return;
+  // Muted, a closed device stays closed: there is nothing to hear.
+  if (!device_ && (unavailable_ || muted_)) return;
+  if (!device_ && !OpenDevice()) {
+    unavailable_ = true;
+    return;
+  }
   SDL_LockAudioDevice(device_);
   schedule_->StartTone(now_(), at, hz, seconds);
   SDL_UnlockAudioDevice(device_);
+  lastSound_ = std::max(lastSound_, at + seconds);
 }
 
 void SdlSpeaker::Silence(double at) {

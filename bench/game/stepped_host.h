@@ -1,0 +1,52 @@
+// The SDL host with a benchmark's hand on it: before every call of the game
+// the benchmark's Step plays its input in and watches the game, so that a
+// figure is taken inside the real game on the real host, with no window
+// events to wait for.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+
+#include "host/host.h"
+#include "platform/machine.h"
+
+namespace bke {
+
+class SteppedHost : public Host {
+ public:
+  explicit SteppedHost(std::unique_ptr<Host> host) : host_(std::move(host)) {}
+
+  double Now() override { return host_->Now(); }
+  double TimeOfDayAtStart() override { return host_->TimeOfDayAtStart(); }
+  void Idle(double until, Machine& m) override {
+    const double next = Step(m);
+    // Input played in here is no window event that would end the wait, so
+    // while some is pending the host only looks at its events and presents
+    // (a wait until now), as a real click wakes it; otherwise it wakes for
+    // the benchmark's next step at the latest.
+    if (m.keys.empty() && !m.mouse.ChangePending()) {
+      host_->Idle(std::min(until, next), m);
+    } else {
+      host_->WaitUntil(host_->Now(), m);
+    }
+  }
+  void WaitUntil(double t, Machine& m) override {
+    Step(m);
+    host_->WaitUntil(t, m);
+  }
+  void StartTone(double at, int hz, double seconds) override {
+    Step(machine);  // the one call that is given no Machine
+    host_->StartTone(at, hz, seconds);
+  }
+  void Silence(double at) override { host_->Silence(at); }
+
+ protected:
+  // Plays in what is due and looks at the game; returns the host time of
+  // the next thing it will do (+infinity for nothing).
+  virtual double Step(Machine& m) = 0;
+
+ private:
+  std::unique_ptr<Host> host_;
+};
+
+}  // namespace bke
