@@ -1,0 +1,33 @@
+// What the window's title says: the game's name, and for a few seconds
+// after a host key what it did ("sound off", "saved bke-0003.png"), so that
+// a player who started the game from a launcher, with no terminal to read,
+// sees it. Never on the game's own screen.
+#pragma once
+
+#include <string>
+
+namespace bke {
+
+inline constexpr const char* kWindowTitle = "Boter, Kaas en Eieren";
+
+class TitleFeedback {
+ public:
+  static constexpr double kShownFor = 3.0;  // seconds
+
+  // Shows `message` from `now` for kShownFor seconds.
+  void Show(const std::string& message, double now) {
+    message_ = message;
+    until_ = now + kShownFor;
+  }
+  // The title at `now`.
+  std::string Title(double now) const {
+    if (message_.empty() || now >= until_) return kWindowTitle;
+    return std::string(kWindowTitle) + " \u2014 " + message_;
+  }
+
+ private:
+  std::string message_;
+  double until_ = 0;
+};
+
+}  // namespace bke
