@@ -27,6 +27,14 @@ void Apply(const SettingsLayer& layer, HostSettings& settings) {
   if (layer.scaling) settings.scaling = *layer.scaling;
 }
 
+void Apply(const SettingsLayer& layer, SettingsLayer& under) {
+  if (layer.scale) under.scale = layer.scale;
+  if (layer.fullscreen) under.fullscreen = layer.fullscreen;
+  if (layer.volume) under.volume = layer.volume;
+  if (layer.muted) under.muted = layer.muted;
+  if (layer.scaling) under.scaling = layer.scaling;
+}
+
 std::optional<int> WholeNumber(const std::string& text, int lo, int hi) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   int value = 0;

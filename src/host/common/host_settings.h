@@ -35,8 +35,9 @@ struct SettingsLayer {
 
 inline constexpr int kMaxScale = 32;
 
-// Lays `layer` over `settings`.
+// Lays `layer` over `settings`, or over another layer.
 void Apply(const SettingsLayer& layer, HostSettings& settings);
+void Apply(const SettingsLayer& layer, SettingsLayer& under);
 
 // A whole number written in decimal digits only, within lo..hi.
 std::optional<int> WholeNumber(const std::string& text, int lo, int hi);
