@@ -4,6 +4,7 @@
 // sees it. Never on the game's own screen.
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace bke {
@@ -23,6 +24,11 @@ class TitleFeedback {
   std::string Title(double now) const {
     if (message_.empty() || now >= until_) return kWindowTitle;
     return std::string(kWindowTitle) + " \u2014 " + message_;
+  }
+  // When Title next gives another text, seen from `now`; never when it is
+  // the name alone.
+  double ChangesAt(double now) const {
+    return !message_.empty() && now < until_ ? until_ : std::numeric_limits<double>::infinity();
   }
 
  private:
