@@ -20,10 +20,12 @@ class TitleFeedback {
     message_ = message;
     until_ = now + kShownFor;
   }
-  // The title at `now`.
+  // The title at `now`. Plain ASCII: the program keeps the C locale, in which
+  // X11 cannot turn other characters into the title's older text property,
+  // and SDL then leaves the title as it was.
   std::string Title(double now) const {
     if (message_.empty() || now >= until_) return kWindowTitle;
-    return std::string(kWindowTitle) + " \u2014 " + message_;
+    return std::string(kWindowTitle) + " - " + message_;
   }
   // When Title next gives another text, seen from `now`; never when it is
   // the name alone.
