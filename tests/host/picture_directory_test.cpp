@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "support/as_ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace bke {
@@ -56,6 +57,30 @@ TEST(ChoosePictureDirectory, LeavesTheHomeDirectoryClean) {
   EXPECT_FALSE(elsewhere.fallback);
   EXPECT_EQ(elsewhere.path, ".");
   ASSERT_EQ(::chdir(saved), 0);
+}
+
+// A current directory that cannot be written sends them there too.
+TEST(ChoosePictureDirectory, PassesOverACurrentDirectoryThatCannotBeWritten) {
+  TempDir dir;
+  ::mkdir((dir / "home").c_str(), 0777);
+  ::mkdir((dir / "locked").c_str(), 0555);
+  const std::map<std::string, std::string> env = {{"HOME", dir / "home"}};
+  std::string why;
+  const std::optional<std::string> chosen = AsOrdinaryUser(
+      [&]() -> std::string {
+        char saved[4096];
+        if (!::getcwd(saved, sizeof saved) || ::chdir((dir / "locked").c_str()) != 0) return "";
+        const PictureDirectory d = ChoosePictureDirectory([&](const char* name) -> const char* {
+          const auto it = env.find(name);
+          return it == env.end() ? nullptr : it->second.c_str();
+        });
+        [[maybe_unused]] const int back = ::chdir(saved);
+        return (d.fallback ? "pictures " : "current ") + d.path;
+      },
+      why);
+  if (!chosen) GTEST_SKIP() << why;
+  // Without a user-dirs.dirs the pictures directory is the home directory.
+  EXPECT_EQ(*chosen, "pictures " + (dir / "home"));
 }
 
 }  // namespace
