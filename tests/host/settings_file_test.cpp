@@ -108,7 +108,9 @@ TEST(SettingsFile, AnUnreadableOrMalformedFileIsKeptAsItIs) {
   EXPECT_EQ(warnings.size(), 2u);
   const std::string huge = dir.Write("huge", std::string(100000, '#'));
   EXPECT_FALSE(ReadSettingsFile(huge, warnings).mayWrite);
-  EXPECT_EQ(warnings.size(), 3u);
+  ::mkfifo((dir / "fifo").c_str(), 0644);  // must not wait for a writer
+  EXPECT_FALSE(ReadSettingsFile(dir / "fifo", warnings).mayWrite);
+  EXPECT_EQ(warnings.size(), 4u);
 }
 
 // A failed write leaves the old file whole and says why.

@@ -96,11 +96,15 @@ std::string SettingsText(const SettingsLayer& layer) {
 
 SettingsFile ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
   SettingsFile file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return file;  // not written yet
-    warnings.push_back("bke: cannot read " + path + ": " + std::strerror(errno) +
-                       "; using the defaults");
+  // O_NONBLOCK: a FIFO in its place must not hold the game up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int code = fd < 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    if (code == ENOENT) return file;  // not written yet
+    warnings.push_back("bke: cannot read " + path + ": " +
+                       (code ? std::strerror(code) : "not a plain file") + "; using the defaults");
     file.mayWrite = false;
     return file;
   }
