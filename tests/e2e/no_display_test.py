@@ -23,6 +23,9 @@ def free_display():
 def run(bke, **settings):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER")}
+    # SDL's D-Bus connection keeps a buffer to the end (see lsan.supp).
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = f"suppressions={supp}:print_suppressions=0"
     env.update(settings)
     result = subprocess.run([bke], env=env, capture_output=True, timeout=30,
                             stdin=subprocess.DEVNULL)
