@@ -3,18 +3,37 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "game/program.h"
+#include "host/common/host_options.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/command_line.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 
 int main(int argc, char** argv) {
-  std::unique_ptr<bke::Host> host = bke::OpenSdlHost();
+  // The host's options first; the game's command line is what they leave.
+  const bke::HostOptions options = bke::ParseHostOptions({argv + 1, argv + argc});
+  switch (options.action) {
+    case bke::HostOptions::Action::kHelp:
+      std::fputs(bke::UsageText().c_str(), stdout);
+      return 0;
+    case bke::HostOptions::Action::kVersion:
+      std::puts("bke " BKE_VERSION);
+      return 0;
+    case bke::HostOptions::Action::kUsageError:
+      std::fprintf(stderr, "bke: %s (bke --help lists the options)\n", options.error.c_str());
+      return 2;
+    case bke::HostOptions::Action::kRun:
+      break;
+  }
+  std::unique_ptr<bke::Host> host = bke::OpenSdlHost(options.settings);
   if (!host) return 1;
   bke::ResetMachine(*host);
-  bke::SetCommandLine(argc, argv);
+  std::vector<const char*> gameArgv = {argv[0]};
+  for (const std::string& word : options.gameWords) gameArgv.push_back(word.c_str());
+  bke::SetCommandLine(static_cast<int>(gameArgv.size()), gameArgv.data());
   std::error_code ec;
   bke::machine.programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   bke::machine.dataDir = BKE_DATADIR;

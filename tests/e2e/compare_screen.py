@@ -3,7 +3,7 @@
 
 The screenshot (binary PPM, P6, as ImageMagick's import writes it) shows the
 640x480 picture scaled into the window with black bars, as the SDL host
-draws it; the PNG is bke's own picture of screen memory (4-bit palette). Each
+draws it (whole-number scaling unless told "fill"); the PNG is bke's own picture of screen memory (4-bit palette). Each
 screen pixel is looked up at the centre of its area in the window, and its
 colour is mapped back to the palette entries that have it; the pixel matches
 when the PNG's entry is one of them. The bars must be black.
@@ -108,8 +108,14 @@ def read_palette_png(path):
     return width, height, palette, indices
 
 
-def fit_picture(window_width, window_height):
-    """The largest 4:3 rectangle centred in the window, as the host draws it."""
+def fit_picture(window_width, window_height, scaling="sharp"):
+    """Where the host draws the picture: at the largest whole scale that fits,
+    centred ("sharp", the default, and "fill" in a window smaller than the
+    picture), or as the largest 4:3 rectangle centred in the window ("fill")."""
+    scale = min(window_width // WIDTH, window_height // HEIGHT)
+    if scaling == "sharp" and scale >= 1:
+        w, h = WIDTH * scale, HEIGHT * scale
+        return (window_width - w) // 2, (window_height - h) // 2, w, h
     if window_width * 3 >= window_height * 4:
         h, w = window_height, window_height * 4 // 3
     else:
@@ -117,7 +123,7 @@ def fit_picture(window_width, window_height):
     return (window_width - w) // 2, (window_height - h) // 2, w, h
 
 
-def compare(shot_path, png_path, report=sys.stdout, limit=10):
+def compare(shot_path, png_path, report=sys.stdout, limit=10, scaling="sharp"):
     width, height, shot = read_ppm(shot_path)
     png_width, png_height, palette, expected = read_palette_png(png_path)
     if (png_width, png_height) != (WIDTH, HEIGHT):
@@ -125,7 +131,7 @@ def compare(shot_path, png_path, report=sys.stdout, limit=10):
     entries = {}
     for entry, rgb in enumerate(palette):
         entries.setdefault(rgb, set()).add(entry)
-    left, top, w, h = fit_picture(width, height)
+    left, top, w, h = fit_picture(width, height, scaling)
     differences = 0
     for y in range(HEIGHT):
         wy = top + (2 * y + 1) * h // (2 * HEIGHT)

@@ -67,16 +67,19 @@ class VirtualDisplay:
 class Bke:
     """The real bke in the virtual display, its standard error collected."""
 
-    def __init__(self, binary, display, work, **settings):
+    def __init__(self, binary, display, work, *args, cwd=None, **settings):
+        # A settings file of the test's own, never the user's.
         self.env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
-                        BKE_TRACE_FIRST_FRAME="1", SDL_AUDIODRIVER="dummy")
+                        BKE_TRACE_FIRST_FRAME="1", SDL_AUDIODRIVER="dummy",
+                        XDG_CONFIG_HOME=os.path.join(work, "config"))
         for name in ("BKE_SCALE", "BKE_FULLSCREEN", "BKE_VOLUME"):
             self.env.pop(name, None)
         self.env.update(settings)
         supp = os.path.join(HERE, "lsan.supp")
         self.env["LSAN_OPTIONS"] = f"suppressions={supp}:print_suppressions=0"
         self.errors, self.first_frame = [], threading.Event()
-        self.process = subprocess.Popen([binary], cwd=work, env=self.env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([binary, *args], cwd=cwd or work, env=self.env,
+                                        stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.output = b""
         threading.Thread(target=self._read_errors, daemon=True).start()
@@ -159,10 +162,13 @@ class Bke:
     def resize(self, width, height):
         self.run("xdotool", "windowsize", "--sync", self.window, str(width), str(height))
 
-    def click_letterboxed(self, x, y):
+    def title(self):
+        return self.run("xdotool", "getwindowname", self.window).rstrip("\n")
+
+    def click_letterboxed(self, x, y, scaling="sharp"):
         """A left click on the centre of screen pixel (x, y) as the window
         shows it now."""
-        left, top, w, h = compare_screen.fit_picture(*self.size())
+        left, top, w, h = compare_screen.fit_picture(*self.size(), scaling)
         wx = left + (2 * x + 1) * w // (2 * compare_screen.WIDTH)
         wy = top + (2 * y + 1) * h // (2 * compare_screen.HEIGHT)
         self.run("xdotool", "mousemove", "--window", self.window, str(wx), str(wy), "click", "1")
@@ -214,18 +220,20 @@ class Checks:
             raise Failure(f"bke-scenario failed: {result.stderr.decode().strip()}")
         return os.path.join(self.work, name + ".png")
 
-    def compare(self, name, bke, expected):
+    def compare(self, name, bke, expected, scaling="sharp"):
         shot = os.path.join(self.work, name + ".ppm")
         bke.settled_screenshot(shot)
         with open(os.path.join(self.work, name + ".txt"), "w") as report:
-            same = compare_screen.compare(shot, expected, report)
+            same = compare_screen.compare(shot, expected, report, scaling=scaling)
         with open(os.path.join(self.work, name + ".txt")) as report:
             self.check(f"the window shows the scripted host's {name} screen", same, report.read())
 
-    def exits_cleanly(self, name, bke, status):
+    def exits_cleanly(self, name, bke, status, said=()):
+        """`said`: the lines standard error is to hold, the host's own feedback."""
         self.check(f"{name} ends bke with status 0", status == 0,
                    f"status {status}, standard error: {bke.errors}")
-        self.check(f"{name}: nothing unexpected on standard error", not bke.errors, str(bke.errors))
+        self.check(f"{name}: nothing unexpected on standard error", bke.errors == list(said),
+                   str(bke.errors))
 
     def run(self, display):
         title = self.expected_screen("start", 1.0)
@@ -260,16 +268,19 @@ class Checks:
             bke.point_at(100, 100)
             self.check("the arrow pointer is twice the size at scale 2", bke.pointer() == arrow(2),
                        bke.pointer())
-            # A window of another shape: the picture letterboxed between black
-            # bars, and a click still lands on the screen pixel under it.
+            # A window of another shape: the picture at scale 1 between black
+            # bars (sharp scaling), then, after Ctrl+S, letterboxed at 1.25
+            # (fill); a click still lands on the screen pixel under it.
             bke.resize(*LETTERBOXED)
             self.check(f"the window takes the size {LETTERBOXED}", bke.size() == LETTERBOXED,
                        str(bke.size()))
-            self.compare("menu-letterboxed", bke, menu)
+            self.compare("menu-sharp", bke, menu)
+            bke.key("ctrl+s")
+            self.compare("menu-letterboxed", bke, menu, scaling="fill")
             self.check("the arrow pointer follows the picture's scale (1.25) to 1",
                        bke.pointer() == arrow(1), bke.pointer())
-            bke.click_letterboxed(*EINDE)
-            self.exits_cleanly("a click on EINDE", bke, bke.wait_exit())
+            bke.click_letterboxed(*EINDE, scaling="fill")
+            self.exits_cleanly("a click on EINDE", bke, bke.wait_exit(), ["bke: scaled to fill"])
         finally:
             bke.stop()
 

@@ -9,12 +9,15 @@ namespace {
 
 HostSettings Read(const std::map<std::string, std::string>& env,
                   std::vector<std::string>& warnings) {
-  return ReadHostSettings(
-      [&](const char* name) -> const char* {
-        const auto it = env.find(name);
-        return it == env.end() ? nullptr : it->second.c_str();
-      },
-      warnings);
+  HostSettings s;
+  Apply(ReadEnvironment(
+            [&](const char* name) -> const char* {
+              const auto it = env.find(name);
+              return it == env.end() ? nullptr : it->second.c_str();
+            },
+            warnings),
+        s);
+  return s;
 }
 
 TEST(HostSettings, DefaultsWhenNothingIsSet) {
@@ -23,6 +26,8 @@ TEST(HostSettings, DefaultsWhenNothingIsSet) {
   EXPECT_EQ(s.scale, 0);
   EXPECT_FALSE(s.fullscreen);
   EXPECT_EQ(s.volume, 25);
+  EXPECT_FALSE(s.muted);
+  EXPECT_EQ(s.scaling, Scaling::kSharp);
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -58,12 +63,41 @@ TEST(HostSettings, ABadValueWarnsOnceAndKeepsTheDefault) {
   }
 }
 
+// An on/off setting says so, instead of asking for "a whole number from 0 to 1".
+TEST(HostSettings, FullscreenTakesZeroOrOneAndSaysSo) {
+  std::vector<std::string> warnings;
+  Read({{"BKE_FULLSCREEN", "yes"}}, warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "bke: BKE_FULLSCREEN=\"yes\" is neither 0 (a window) nor 1 (full screen); using the "
+            "default");
+  EXPECT_FALSE(Read({{"BKE_FULLSCREEN", "0"}}, warnings).fullscreen);
+}
+
 TEST(HostSettings, AnEmptyValueCountsAsUnset) {
   std::vector<std::string> warnings;
   const HostSettings s = Read({{"BKE_SCALE", ""}, {"BKE_VOLUME", ""}}, warnings);
   EXPECT_EQ(s.scale, 0);
   EXPECT_EQ(s.volume, 25);
   EXPECT_TRUE(warnings.empty());
+}
+
+// The later source wins field by field; what it leaves unset shows through.
+TEST(HostSettings, LayersWinFieldByField) {
+  HostSettings s;
+  SettingsLayer file;
+  file.scale = 2;
+  file.muted = true;
+  file.scaling = Scaling::kFill;
+  SettingsLayer options;
+  options.scale = 3;
+  options.scaling = Scaling::kSharp;
+  Apply(file, s);
+  Apply(options, s);
+  EXPECT_EQ(s.scale, 3);
+  EXPECT_TRUE(s.muted);
+  EXPECT_EQ(s.scaling, Scaling::kSharp);
+  EXPECT_EQ(s.volume, 25);
 }
 
 }  // namespace

@@ -26,6 +26,38 @@ TEST(FitPicture, KeepsFourToThreeCentredWithBlackBars) {
   }
 }
 
+// Whole scaling: the largest whole factor, centred; below 640 by 480 no
+// factor fits and the picture fills the window as before.
+TEST(FitPictureSharp, TakesTheLargestWholeFactorCentred) {
+  struct Case {
+    int w, h;
+    PictureRect expected;
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}},  // 2, not 2.25
+      {2560, 1440, {320, 0, 1920, 1440}},
+      {3840, 2160, {640, 120, 2560, 1920}},
+      {1366, 768, {363, 144, 640, 480}},
+      {1279, 959, {319, 239, 640, 480}},
+      {1000, 600, {180, 60, 640, 480}},
+      {320, 240, {0, 0, 320, 240}},  // filled
+      {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (const PictureRect& r :
+         {FitPictureSharp(c.w, c.h), FitPicture(c.w, c.h, Scaling::kSharp)}) {
+      EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+      EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+      EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h;
+      EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h;
+    }
+  }
+  const PictureRect fill = FitPicture(1920, 1080, Scaling::kFill);
+  EXPECT_EQ(fill.w, 1440);
+  EXPECT_EQ(fill.x, 240);
+}
+
 TEST(WindowToScreen, MapsPixelCentresAndClampsTheBars) {
   const PictureRect wide = FitPicture(1920, 1080);  // scale 2.25, 240 pixels of bar
   struct Case {
@@ -78,6 +110,30 @@ TEST(DefaultScale, IsTheLargestMultipleWithinNinetyPercent) {
       {2560, 1440, 2}, {3840, 2160, 4}, {640, 480, 1},   {100, 100, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(DefaultScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(WindowScale, LowersAScaleThatDoesNotFitWithOneWarning) {
+  struct Case {
+    int requested, w, h, scale;
+    bool warns;
+  } cases[] = {
+      {0, 1920, 1080, 2, false},  // the default: within 90%
+      {2, 1920, 1080, 2, false},    {3, 1920, 1080, 2, true},     {25, 1600, 1200, 2, true},
+      {32, 20000, 15000, 31, true}, {0, 20000, 15000, 28, false}, {1, 800, 600, 1, false},
+      {4, 800, 600, 1, true},       {2, 600, 400, 1, true},  // never below 1
+      {2, 1280, 960, 2, false},                              // exactly the desktop
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> warnings;
+    EXPECT_EQ(WindowScale(c.requested, c.w, c.h, warnings), c.scale)
+        << c.requested << " on " << c.w << "x" << c.h;
+    EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u) << c.requested << " on " << c.w << "x" << c.h;
+  }
+  std::vector<std::string> warnings;
+  WindowScale(25, 1600, 1200, warnings);
+  EXPECT_EQ(warnings[0],
+            "bke: a window at scale 25 (16000 by 12000) does not fit the desktop (1600 by 1200); "
+            "using scale 2");
 }
 
 TEST(CursorScale, FollowsThePictureToTheNearestWholeScale) {

@@ -39,6 +39,18 @@ PictureRect FitPicture(int windowWidth, int windowHeight) {
   return r;
 }
 
+PictureRect FitPictureSharp(int windowWidth, int windowHeight) {
+  const int scale = std::min(windowWidth / kWidth, windowHeight / kHeight);
+  if (scale < 1) return FitPicture(windowWidth, windowHeight);
+  return {(windowWidth - kWidth * scale) / 2, (windowHeight - kHeight * scale) / 2, kWidth * scale,
+          kHeight * scale};
+}
+
+PictureRect FitPicture(int windowWidth, int windowHeight, Scaling scaling) {
+  return scaling == Scaling::kSharp ? FitPictureSharp(windowWidth, windowHeight)
+                                    : FitPicture(windowWidth, windowHeight);
+}
+
 ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture) {
   return {MapAxis(wx, picture.x, picture.w, kWidth), MapAxis(wy, picture.y, picture.h, kHeight)};
 }
@@ -47,6 +59,19 @@ int DefaultScale(int usableWidth, int usableHeight) {
   const int64_t byWidth = int64_t{usableWidth} * 9 / (10 * kWidth);
   const int64_t byHeight = int64_t{usableHeight} * 9 / (10 * kHeight);
   return static_cast<int>(std::max<int64_t>(1, std::min(byWidth, byHeight)));
+}
+
+int WindowScale(int requested, int usableWidth, int usableHeight,
+                std::vector<std::string>& warnings) {
+  if (requested <= 0) return DefaultScale(usableWidth, usableHeight);
+  const int fits = std::max(1, std::min(usableWidth / kWidth, usableHeight / kHeight));
+  if (requested <= fits) return requested;
+  warnings.push_back("bke: a window at scale " + std::to_string(requested) + " (" +
+                     std::to_string(kWidth * requested) + " by " +
+                     std::to_string(kHeight * requested) + ") does not fit the desktop (" +
+                     std::to_string(usableWidth) + " by " + std::to_string(usableHeight) +
+                     "); using scale " + std::to_string(fits));
+  return fits;
 }
 
 int CursorScale(const PictureRect& picture) {

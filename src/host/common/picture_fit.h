@@ -3,6 +3,11 @@
 // on its own.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "host/common/host_settings.h"
+
 namespace bke {
 
 // A rectangle in window (or renderer output) pixels.
@@ -13,6 +18,14 @@ struct PictureRect {
 // The largest 4:3 rectangle that fits the window, centred; the rest of the
 // window is left to black bars.
 PictureRect FitPicture(int windowWidth, int windowHeight);
+
+// The picture at the largest whole scale that fits the window, centred, so
+// that every screen pixel is the same square of window pixels; in a window
+// smaller than 640 by 480 there is no such scale and the picture fills it.
+PictureRect FitPictureSharp(int windowWidth, int windowHeight);
+
+// FitPictureSharp or FitPicture, as `scaling` says.
+PictureRect FitPicture(int windowWidth, int windowHeight, Scaling scaling);
 
 struct ScreenPoint {
   int x = 0, y = 0;
@@ -25,6 +38,12 @@ ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture);
 // The default window scale: the largest whole multiple of 640 by 480 that
 // fits within 90% of the usable desktop, at least 1.
 int DefaultScale(int usableWidth, int usableHeight);
+
+// The window scale to open with: `requested` (0 for the default) lowered,
+// with one line in `warnings`, to the largest that fits the usable desktop,
+// since a larger window cannot be opened or takes memory for nothing.
+int WindowScale(int requested, int usableWidth, int usableHeight,
+                std::vector<std::string>& warnings);
 
 // The whole scale nearest to the picture's present one, at least 1: the
 // pointer is drawn at this size so that it matches the picture's pixels.

@@ -85,8 +85,9 @@ HostKey HostKeyOf(SDL_Keycode key, uint16_t modifiers) {
     return HostKey::kToggleFullscreen;
   }
   if (key == SDLK_F12) return HostKey::kSavePicture;
-  if (key == SDLK_m && (modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT)) {
-    return HostKey::kToggleMute;
+  if ((modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT)) {
+    if (key == SDLK_m) return HostKey::kToggleMute;
+    if (key == SDLK_s) return HostKey::kToggleScaling;
   }
   return HostKey::kNone;
 }

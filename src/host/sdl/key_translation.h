@@ -25,6 +25,7 @@ enum class HostKey {
   kToggleFullscreen,  // Alt+Enter, F11
   kSavePicture,       // F12: the screen as a PNG file in the current directory
   kToggleMute,        // Ctrl+M
+  kToggleScaling,     // Ctrl+S: sharp (whole factors) or fill
 };
 HostKey HostKeyOf(SDL_Keycode key, uint16_t modifiers);
 

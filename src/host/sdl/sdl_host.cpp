@@ -7,21 +7,28 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/common/desktop_settings.h"
 #include "host/common/first_frame_trace.h"
-#include "host/common/host_settings.h"
+#include "host/common/picture_directory.h"
 #include "host/common/picture_file.h"
 #include "host/common/picture_fit.h"
 #include "host/common/picture_pixels.h"
 #include "host/common/pointer_arrow.h"
 #include "host/common/present_pacing.h"
+#include "host/common/rgba_png.h"
 #include "host/common/screen_png.h"
 #include "host/common/time_of_day.h"
+#include "host/common/title_feedback.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/monotonic_clock.h"
 #include "host/sdl/sdl_speaker.h"
+#include "host/sdl/window_icon.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 
 namespace bke {
@@ -30,7 +37,6 @@ namespace {
 
 constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
-constexpr const char* kTitle = "Boter, Kaas en Eieren";
 // How often WaitUntil looks at the window system's events: about once a
 // display frame, which is soon enough for a closed window or a signal.
 // Every look costs a round of its event pump (about 0.1 ms under X11); a
@@ -52,24 +58,51 @@ bool ShowsNothing(const std::string& driver) {
 }
 
 // Starts the video subsystem on a driver that shows a window. A driver the
-// user chose through SDL_VIDEODRIVER is taken as it is.
-bool StartVideo() {
+// user chose through SDL_VIDEODRIVER is taken as it is. On failure gives the
+// line that says why, in SDL's words: a dead X server, a wrong DISPLAY and a
+// misspelt driver are each told apart from having no display at all.
+std::string StartVideo() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen && *chosen) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const char* display = std::getenv("DISPLAY");
+  const std::string displayNamed = display && *display ? std::string(display) : "";
+  if (chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
+    return std::string("bke: cannot start SDL's video driver \"") + chosen + "\"" +
+           (displayNamed.empty() ? "" : " (DISPLAY=" + displayNamed + ")") + ": " + SDL_GetError();
+  }
+  std::string said;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string name = SDL_GetVideoDriver(i);
     if (ShowsNothing(name)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
+    said += (said.empty() ? "" : "; ") + name + ": " + SDL_GetError();
   }
-  return false;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (displayNamed.empty() && (!wayland || !*wayland)) {
+    return "bke: no display found (DISPLAY is not set; set it or SDL_VIDEODRIVER)";
+  }
+  const std::string named = displayNamed.empty() ? std::string(wayland) : displayNamed;
+  return "bke: cannot open the display " + named + " (SDL said: " + said + ")";
+}
+
+// The window's icon from the launcher's; none when it does not decode.
+void SetWindowIcon(SDL_Window* window) {
+  const std::optional<RgbaPicture> icon = DecodeRgbaPng(WindowIconPng());
+  if (!icon) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon->argb.data()), icon->width, icon->height, 32,
+      icon->width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 class SdlHost final : public Host {
  public:
   SdlHost() = default;
   ~SdlHost() override;
-  bool Open();
+  bool Open(const SettingsLayer& options);
 
   double Now() override { return MonotonicSeconds() - start_; }
   double TimeOfDayAtStart() override { return timeOfDay_; }
@@ -90,7 +123,25 @@ class SdlHost final : public Host {
   void HandleKey(const SDL_KeyboardEvent& key, Machine& m);
   void SetButton(int button, bool down, int wx, int wy, Machine& m);
   void ToggleFullscreen();
+  void ToggleMute();
+  void ToggleScaling();
   void SavePicture(const Machine& m);
+  // Says what a host key did on standard error and, for a few seconds, in
+  // the window's title, and keeps a change in the settings file.
+  void Tell(const std::string& message);
+  void Remember(const SettingsLayer& change);
+  void UpdateTitle();
+
+  // Opens the window when the game first shows its graphics screen: until
+  // then it is on the text screen of the terminal it was started from, and
+  // an error report there comes with no window open. A window that cannot
+  // be opened ends the program with status 1.
+  void OpenWindow();
+  PictureRect Picture(int w, int h) const { return FitPicture(w, h, scaling_); }
+  // When the next present is due; never before the window is open.
+  double PresentDueAt(const Machine& m) const {
+    return window_ ? pacing_.DueAt(m) : std::numeric_limits<double>::infinity();
+  }
 
   // When a present is due: never when nothing changed, otherwise one
   // display frame after the last present.
@@ -102,7 +153,11 @@ class SdlHost final : public Host {
   double start_ = 0;  // CLOCK_MONOTONIC at the start
   double timeOfDay_ = 0;
   double nextPump_ = 0;  // when WaitUntil next looks at the events
-  HostSettings settings_;
+  std::optional<DesktopSettings> settings_;
+  int windowScale_ = 1;
+  Scaling scaling_ = Scaling::kSharp;
+  TitleFeedback title_;
+  double titleChangesAt_ = std::numeric_limits<double>::infinity();
   FirstFrameTrace firstFrameTrace_;
 
   SDL_Window* window_ = nullptr;
@@ -128,27 +183,33 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-bool SdlHost::Open() {
+bool SdlHost::Open(const SettingsLayer& options) {
   start_ = MonotonicSeconds();
   timeOfDay_ = LocalSecondsSinceMidnight();
 
   std::vector<std::string> warnings;
-  settings_ = ReadHostSettings(std::getenv, warnings);
-  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
-
+  settings_.emplace(std::getenv, options, warnings);
+  const HostSettings& settings = settings_->current();
+  scaling_ = settings.scaling;
   // SDL turns SIGINT and SIGTERM into SDL_QUIT, which ends the game the way
   // closing the window does.
-  if (!StartVideo()) {
-    std::fprintf(stderr, "bke: no display found (set DISPLAY or SDL_VIDEODRIVER)\n");
-    return false;
-  }
-
-  int scale = settings_.scale;
-  if (scale == 0) {
+  const std::string noVideo = StartVideo();
+  if (noVideo.empty()) {
     SDL_Rect usable{0, 0, kWidth, kHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    scale = DefaultScale(usable.w, usable.h);
+    windowScale_ = WindowScale(settings.scale, usable.w, usable.h, warnings);
   }
+  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  if (!noVideo.empty()) {
+    std::fprintf(stderr, "%s\n", noVideo.c_str());
+    return false;
+  }
+  speaker_ = std::make_unique<SdlSpeaker>(settings.volume, [this] { return Now(); });
+  if (settings.muted) speaker_->SetMuted(true);
+  return true;
+}
+
+void SdlHost::OpenWindow() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A 640 by 480 picture shown only when it changes needs no GPU: the
   // software renderer, drawing straight into the window (without the GL
@@ -158,9 +219,9 @@ bool SdlHost::Open() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                             kHeight * scale, flags);
+  if (settings_->current().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kWidth * windowScale_, kHeight * windowScale_, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -168,8 +229,9 @@ bool SdlHost::Open() {
   }
   if (!texture_) {
     std::fprintf(stderr, "bke: cannot open the window: %s\n", SDL_GetError());
-    return false;
+    throw ProgramEnd{1};
   }
+  SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, kWidth / 4, kHeight / 4);
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
@@ -178,13 +240,10 @@ bool SdlHost::Open() {
   SDL_StartTextInput();
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  MakeCursor(CursorScale(FitPicture(w, h)));
+  MakeCursor(CursorScale(Picture(w, h)));
   // The driver starts with the pointer hidden.
   SDL_ShowCursor(SDL_DISABLE);
   cursorShown_ = false;
-
-  speaker_ = std::make_unique<SdlSpeaker>(settings_.volume, [this] { return Now(); });
-  return true;
 }
 
 void SdlHost::MakeCursor(int scale) {
@@ -213,7 +272,8 @@ void SdlHost::Idle(double until, Machine& m) {
   // Without a deadline (until = +infinity) only input, a due present or the
   // speaker's housekeeping wakes the host: nothing each clock tick.
   const double now = Now();
-  const double wake = std::min({until, pacing_.DueAt(m), speaker_->HousekeepingDueAt()});
+  const double wake =
+      std::min({until, PresentDueAt(m), titleChangesAt_, speaker_->HousekeepingDueAt()});
   if (wake > now) {
     WaitForEvent(m, wake - now);
   } else {
@@ -233,7 +293,7 @@ void SdlHost::WaitUntil(double t, Machine& m) {
     PresentIfDue(m);
     // A quit request must not sit out a long tone.
     if (m.quitRequested || Now() >= t) return;
-    SleepUntilMonotonic(start_ + std::min({t, nextPump_, pacing_.DueAt(m)}));
+    SleepUntilMonotonic(start_ + std::min({t, nextPump_, PresentDueAt(m)}));
   }
 }
 
@@ -274,7 +334,7 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = 0, h = 0;
           SDL_GetWindowSize(window_, &w, &h);
-          MakeCursor(CursorScale(FitPicture(w, h)));
+          MakeCursor(CursorScale(Picture(w, h)));
           pacing_.ShowAgain();
           break;
         }
@@ -294,7 +354,7 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
     case SDL_MOUSEMOTION: {
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
-      const ScreenPoint p = WindowToScreen(e.motion.x, e.motion.y, FitPicture(w, h));
+      const ScreenPoint p = WindowToScreen(e.motion.x, e.motion.y, Picture(w, h));
       m.MovePointer(p.x, p.y);
       break;
     }
@@ -318,10 +378,10 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key, Machine& m) {
       if (!key.repeat) SavePicture(m);
       return;
     case HostKey::kToggleMute:
-      if (!key.repeat) {
-        speaker_->SetMuted(!speaker_->Muted());
-        std::fprintf(stderr, "bke: sound %s\n", speaker_->Muted() ? "off" : "on");
-      }
+      if (!key.repeat) ToggleMute();
+      return;
+    case HostKey::kToggleScaling:
+      if (!key.repeat) ToggleScaling();
       return;
     case HostKey::kNone:
       break;
@@ -339,7 +399,7 @@ void SdlHost::SetButton(int button, bool down, int wx, int wy, Machine& m) {
   if (!bit) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const ScreenPoint p = WindowToScreen(wx, wy, FitPicture(w, h));
+  const ScreenPoint p = WindowToScreen(wx, wy, Picture(w, h));
   m.MovePointer(p.x, p.y);
   const uint16_t state = down ? (buttons_ | bit) : (buttons_ & ~bit);
   if (state == buttons_) return;
@@ -348,21 +408,75 @@ void SdlHost::SetButton(int button, bool down, int wx, int wy, Machine& m) {
 }
 
 void SdlHost::ToggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Tell(std::string("cannot change to ") + (full ? "full screen" : "a window") + ": " +
+         SDL_GetError());
+    return;
+  }
   pacing_.ShowAgain();
+  SettingsLayer change;
+  change.fullscreen = full;
+  Remember(change);
+  Tell(full ? "full screen" : "in a window");
+}
+
+void SdlHost::ToggleMute() {
+  speaker_->SetMuted(!speaker_->Muted());
+  SettingsLayer change;
+  change.muted = speaker_->Muted();
+  Remember(change);
+  Tell(speaker_->Muted() ? "sound off" : "sound on");
+}
+
+void SdlHost::ToggleScaling() {
+  scaling_ = scaling_ == Scaling::kSharp ? Scaling::kFill : Scaling::kSharp;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  MakeCursor(CursorScale(Picture(w, h)));
+  pacing_.ShowAgain();
+  SettingsLayer change;
+  change.scaling = scaling_;
+  Remember(change);
+  Tell(scaling_ == Scaling::kSharp ? "sharp scaling (whole factors)" : "scaled to fill");
 }
 
 void SdlHost::SavePicture(const Machine& m) {
-  const std::string path = ClaimPictureFile(".");
-  if (!path.empty() && WriteScreenPng(m.screen, path)) {
-    std::fprintf(stderr, "bke: picture written to %s\n", path.substr(2).c_str());
-  } else {
-    std::fprintf(stderr, "bke: cannot write a picture file in the current directory\n");
+  const PictureDirectory directory = ChoosePictureDirectory(std::getenv);
+  const std::string path = ClaimPictureFile(directory.path);
+  if (path.empty() || !WriteScreenPng(m.screen, path)) {
+    Tell("cannot save a picture in " +
+         (directory.fallback ? directory.path : std::string("the current directory")));
+    return;
   }
+  // In the current directory the name alone; elsewhere where it went.
+  Tell("saved " + (directory.fallback ? path : path.substr(2)));
+}
+
+void SdlHost::Tell(const std::string& message) {
+  std::fprintf(stderr, "bke: %s\n", message.c_str());
+  title_.Show(message, Now());
+  titleChangesAt_ = 0;  // at once
+}
+
+void SdlHost::Remember(const SettingsLayer& change) {
+  const std::string warning = settings_->Remember(change);
+  if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+}
+
+void SdlHost::UpdateTitle() {
+  const double now = Now();
+  if (now < titleChangesAt_) return;
+  SDL_SetWindowTitle(window_, title_.Title(now).c_str());
+  titleChangesAt_ = title_.ChangesAt(now);
 }
 
 void SdlHost::PresentIfDue(Machine& m) {
+  if (!window_) {
+    if (m.textMode) return;
+    OpenWindow();
+  }
+  UpdateTitle();
   // When not yet due, the next Idle or WaitUntil wakes for it.
   const double now = Now();
   if (!pacing_.Due(m, now)) return;
@@ -381,7 +495,7 @@ void SdlHost::Present(const Machine& m) {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const PictureRect r = FitPicture(w, h);
+  const PictureRect r = Picture(w, h);
   const SDL_Rect dest{r.x, r.y, r.w, r.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -399,9 +513,9 @@ void SdlHost::UpdatePointer(const Machine& m) {
 
 }  // namespace
 
-std::unique_ptr<Host> OpenSdlHost() {
+std::unique_ptr<Host> OpenSdlHost(const SettingsLayer& options) {
   auto host = std::make_unique<SdlHost>();
-  if (!host->Open()) return nullptr;
+  if (!host->Open(options)) return nullptr;
   return host;
 }
 
