@@ -12,12 +12,12 @@
 #include "host/common/host_settings.h"
 #include "host/common/picture_file.h"
 #include "host/common/picture_fit.h"
-#include "host/common/picture_pixels.h"
 #include "host/common/pointer_arrow.h"
 #include "host/common/present_pacing.h"
 #include "host/common/screen_png.h"
 #include "host/common/time_of_day.h"
 #include "host/sdl/key_translation.h"
+#include "host/sdl/sdl_picture.h"
 #include "host/sdl/sdl_speaker.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -98,7 +98,6 @@ class SdlHost final : public Host {
   // When a present is due: never when nothing changed, otherwise one
   // display frame after the last present.
   void PresentIfDue(Machine& m);
-  void Present(const Machine& m);
   void UpdatePointer(const Machine& m);
   void MakeCursor(int scale);
 
@@ -109,8 +108,7 @@ class SdlHost final : public Host {
   FirstFrameTrace firstFrameTrace_;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<SdlPicture> picture_;
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool cursorShown_ = true;
@@ -125,8 +123,7 @@ class SdlHost final : public Host {
 SdlHost::~SdlHost() {
   speaker_.reset();
   if (cursor_) SDL_FreeCursor(cursor_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  picture_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -153,24 +150,13 @@ bool SdlHost::Open() {
     SDL_GetDisplayUsableBounds(0, &usable);
     scale = DefaultScale(usable.w, usable.h);
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // A 640 by 480 picture shown only when it changes needs no GPU: the
-  // software renderer, drawing straight into the window (without the GL
-  // texture SDL would otherwise put beneath it), starts faster and keeps a
-  // fraction of the memory. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SdlPicture::ChooseFramebuffer();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
                              kHeight * scale, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kWidth, kHeight);
-  }
-  if (!texture_) {
+  if (window_) picture_ = std::make_unique<SdlPicture>(window_);
+  if (!picture_ || !picture_->Usable()) {
     std::fprintf(stderr, "bke: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
@@ -371,28 +357,12 @@ void SdlHost::PresentIfDue(Machine& m) {
   // When not yet due, the next Idle or WaitUntil wakes for it.
   const double now = Now();
   if (!pacing_.Due(m, now)) return;
-  Present(m);
-  pacing_.Shown(m, now);
-}
-
-void SdlHost::Present(const Machine& m) {
   // The text screen is not shown in the window: it goes to standard output
   // when the program ends.
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-    ConvertPicture(m, PixelOrder::kArgb, target, pitch);
-    SDL_UnlockTexture(texture_);
-  }
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const PictureRect r = FitPicture(w, h);
-  const SDL_Rect dest{r.x, r.y, r.w, r.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  picture_->Show(m, pacing_.Whole(m));
   firstFrameTrace_.Shown();
+  m.screen.dirty.Clear();
+  pacing_.Shown(m, now);
 }
 
 void SdlHost::UpdatePointer(const Machine& m) {
