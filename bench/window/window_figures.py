@@ -12,7 +12,8 @@ window, polled with XGetImage. It prints, one line a figure:
     demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s
 
 Sizes: 640x480 (scale 1), 1920x1440 (scale 3), default (the default scale
-of that screen: 2560x1920) and 3840x2160 (full screen).
+of that screen: 2560x1920) and 3840x2160 (the whole screen: the window is
+resized to it, as a window manager would for full screen).
 
 Usage: window_figures.py BKE [SIZE ...]   (default: 640x480 default 3840x2160)
 Needs Xvfb and the X client libraries libX11 and libXtst (Debian packages
@@ -30,8 +31,10 @@ import time
 
 SCREEN = (3840, 2160)
 TITLE = b"Boter, Kaas en Eieren"
-SIZES = {"640x480": {"BKE_SCALE": "1"}, "1920x1440": {"BKE_SCALE": "3"}, "default": {},
-         "3840x2160": {"BKE_FULLSCREEN": "1"}}
+# Each size: bke's settings, and the size the window is then given from
+# outside (Xvfb has no window manager that would make one full screen).
+SIZES = {"640x480": ({"BKE_SCALE": "1"}, None), "1920x1440": ({"BKE_SCALE": "3"}, None),
+         "default": ({}, None), "3840x2160": ({}, SCREEN)}
 # A drawn game whoever begins; the first move of the next game makes the tenth.
 MOVES = [1, 2, 3, 5, 4, 6, 8, 7, 9]
 NEXT_GAME_WAIT = 11.0  # from the drawn game's last mark to the next game's turn (the coin toss)
@@ -82,6 +85,8 @@ class X:
         x.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
         x.XKeysymToKeycode.restype = ctypes.c_ubyte
         x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint]
         x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
         x.XFlush.argtypes = [ctypes.c_void_p]
         x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
@@ -130,6 +135,10 @@ class X:
         value = self.xlib.XGetPixel(image, 0, 0) & 0xFFFFFF
         self.xlib.XDestroyImage(image)
         return value
+
+    def resize(self, window, size):
+        self.xlib.XMoveResizeWindow(self.dpy, window, 0, 0, *size)
+        self.xlib.XSync(self.dpy, 0)
 
     def focus(self, window):
         self.xlib.XSetInputFocus(self.dpy, window, 2, 0)  # RevertToParent, CurrentTime
@@ -201,7 +210,8 @@ def peak_rss_mb(pid):
 
 
 class Bke:
-    def __init__(self, binary, display, settings, *args):
+    def __init__(self, binary, display, size, *args):
+        settings, self.resize_to = SIZES[size]
         env = {k: v for k, v in os.environ.items() if not k.startswith("BKE_")}
         env.update(DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
                    BKE_TRACE_FIRST_FRAME="1", **settings)
@@ -220,12 +230,14 @@ class Bke:
         """The window, once it shows its first frame at its final size."""
         if not self.shown.wait(20):
             raise Unmeasured("bke showed no frame")
+        if self.resize_to:
+            x.resize(x.find_window(), self.resize_to)
         deadline, last = time.monotonic() + 10, None
         while time.monotonic() < deadline:
             window = x.find_window()
             if window:
                 geometry = x.geometry(window)
-                if geometry == last:
+                if geometry == last and (not self.resize_to or geometry[2:] == self.resize_to):
                     return window, geometry
                 last = geometry
             time.sleep(0.2)
@@ -286,7 +298,10 @@ def play_moves(x, bke, window, geometry):
             sent = time.monotonic()
         else:
             sent = x.key(ord(str(cell)))
-        delays.append(wait_black(x, window, point, sent))
+        try:
+            delays.append(wait_black(x, window, point, sent))
+        except Unmeasured as why:
+            raise Unmeasured(f"move {i + 1}, cell {cell}, at window pixel {point}: {why}")
         # The move is over when the game waits again: the status bar follows
         # the mark within a few milliseconds.
         time.sleep(0.5)
@@ -296,7 +311,7 @@ def play_moves(x, bke, window, geometry):
 
 
 def measure_moves(binary, display, x, size):
-    bke = Bke(binary, display, SIZES[size])
+    bke = Bke(binary, display, size)
     try:
         window, geometry = bke.wait_window(x)
         x.move(geometry[0] + geometry[2] // 2, geometry[1] + geometry[3] // 2)
@@ -315,7 +330,7 @@ def measure_moves(binary, display, x, size):
 
 
 def measure_demo(binary, display, x, size):
-    bke = Bke(binary, display, SIZES[size], "DEMO")
+    bke = Bke(binary, display, size, "DEMO")
     try:
         bke.wait_window(x)
         before = cpu_ns(bke.process.pid)
@@ -337,8 +352,11 @@ def main():
         x = X(display.name)
         figures = {}
         for size in sizes:
-            figures.update(measure_moves(binary, display, x, size))
-            figures.update(measure_demo(binary, display, x, size))
+            try:
+                figures.update(measure_moves(binary, display, x, size))
+                figures.update(measure_demo(binary, display, x, size))
+            except Unmeasured as why:
+                raise Unmeasured(f"{size}: {why}")
     except Unmeasured as why:
         sys.exit(f"window_figures: {why}")
     finally:

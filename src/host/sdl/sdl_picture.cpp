@@ -79,7 +79,8 @@ void SdlPicture::Show(const Machine& m, bool whole) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (whole) {
-    for (const SDL_Rect& bar : Bars(s->w, s->h, fit)) SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 0, 0, 0));
+    for (const SDL_Rect& bar : Bars(s->w, s->h, fit))
+      SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
   } else if (!sent.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
