@@ -28,43 +28,53 @@ void ConvertPicture(const Machine& m, PixelOrder order, void* target, int pitch)
 
 void PictureScaler::Fit(const PictureRect& picture) {
   picture_ = picture;
-  columnOf_.resize(std::max(picture.w, 0));
-  rowOf_.resize(std::max(picture.h, 0));
-  for (int i = 0; i < picture.w; ++i) columnOf_[i] = WindowToScreen(picture.x + i, 0, picture).x;
-  for (int i = 0; i < picture.h; ++i) rowOf_[i] = WindowToScreen(0, picture.y + i, picture).y;
+  // Where each screen column begins among the window's columns: the first
+  // window column whose centre lies on it or beyond. The mapping never
+  // decreases, so the columns on screen column x run up to where x + 1 begins.
+  auto starts = [](auto& start, int count, auto screenOf) {
+    int w = 0;
+    for (size_t x = 0; x < start.size(); ++x) {
+      while (w < count && screenOf(w) < static_cast<int>(x)) ++w;
+      start[x] = w;
+    }
+  };
+  starts(firstColumn_, picture.w,
+         [&](int i) { return WindowToScreen(picture.x + i, 0, picture).x; });
+  starts(firstRow_, picture.h, [&](int i) { return WindowToScreen(0, picture.y + i, picture).y; });
 }
 
 PictureRect PictureScaler::WindowArea(const ScreenRect& area) const {
-  // The tables never decrease, so the window pixels on a run of screen
-  // pixels are a run as well.
-  auto run = [](const std::vector<int>& of, int from, int to) {
-    const auto first = std::lower_bound(of.begin(), of.end(), from);
-    const auto last = std::lower_bound(first, of.end(), to);
-    return std::pair{static_cast<int>(first - of.begin()), static_cast<int>(last - first)};
-  };
-  const auto [x, w] = run(columnOf_, area.x0, area.x1);
-  const auto [y, h] = run(rowOf_, area.y0, area.y1);
-  if (w == 0 || h == 0) return {picture_.x, picture_.y, 0, 0};
+  if (area.Empty()) return {picture_.x, picture_.y, 0, 0};
+  const int x = firstColumn_[area.x0], y = firstRow_[area.y0];
+  const int w = firstColumn_[area.x1] - x, h = firstRow_[area.y1] - y;
+  if (w <= 0 || h <= 0) return {picture_.x, picture_.y, 0, 0};
   return {picture_.x + x, picture_.y + y, w, h};
 }
 
 PictureRect PictureScaler::Draw(const Machine& m, const ScreenRect& area,
                                 const PixelColours& colours, void* window, int pitch) const {
   const PictureRect r = WindowArea(area);
-  auto* base = static_cast<uint8_t*>(window);
-  auto row = [&](int wy) { return reinterpret_cast<uint32_t*>(base + wy * pitch) + r.x; };
+  if (r.w == 0) return r;
+  auto row = [&](int wy) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window) +
+                                       static_cast<ptrdiff_t>(picture_.y + wy) * pitch) +
+           picture_.x;
+  };
   const size_t bytes = r.w * sizeof(uint32_t);
-  for (int wy = r.y; wy < r.y + r.h; ++wy) {
-    const int sy = rowOf_[wy - picture_.y];
-    // A window row on the same screen row as the one above is a copy of it.
-    if (wy > r.y && rowOf_[wy - 1 - picture_.y] == sy) {
-      std::memcpy(row(wy), row(wy - 1), bytes);
-      continue;
-    }
+  for (int sy = area.y0; sy < area.y1; ++sy) {
+    const int top = firstRow_[sy], bottom = firstRow_[sy + 1];
+    if (top == bottom) continue;  // a picture smaller than the screen skips rows
+    // One colour a screen pixel, run over its window columns.
     const uint8_t* pixels = &m.screen.pixels[sy * GraphicsScreen::kWidth];
-    const int* columns = &columnOf_[r.x - picture_.x];
-    uint32_t* out = row(wy);
-    for (int i = 0; i < r.w; ++i) out[i] = colours[pixels[columns[i]] & 15];
+    uint32_t* out = row(top);
+    for (int sx = area.x0; sx < area.x1; ++sx) {
+      const uint32_t c = colours[pixels[sx] & 15];
+      for (int wx = firstColumn_[sx]; wx < firstColumn_[sx + 1]; ++wx) out[wx] = c;
+    }
+    // The other window rows on this screen row are copies of the first.
+    for (int wy = top + 1; wy < bottom; ++wy) {
+      std::memcpy(row(wy) + (r.x - picture_.x), out + (r.x - picture_.x), bytes);
+    }
   }
   return r;
 }

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "host/common/picture_fit.h"
 #include "platform/machine.h"
@@ -43,9 +42,10 @@ class PictureScaler {
 
  private:
   PictureRect picture_;
-  // The screen column of each window column of the picture, and the row of
-  // each window row; both never decrease.
-  std::vector<int> columnOf_, rowOf_;
+  // The first window column (from the picture's left) of each screen
+  // column, and one more for the picture's right edge; the same for rows.
+  std::array<int, GraphicsScreen::kWidth + 1> firstColumn_{};
+  std::array<int, GraphicsScreen::kHeight + 1> firstRow_{};
 };
 
 }  // namespace bke
