@@ -359,7 +359,9 @@ void SdlHost::PresentIfDue(Machine& m) {
   if (!pacing_.Due(m, now)) return;
   // The text screen is not shown in the window: it goes to standard output
   // when the program ends.
-  picture_->Show(m, pacing_.Whole(m));
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  picture_->Show(m, pacing_.Whole(m), FitPicture(w, h));
   firstFrameTrace_.Shown();
   m.screen.dirty.Clear();
   pacing_.Shown(m, now);

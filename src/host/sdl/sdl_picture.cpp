@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "host/common/picture_fit.h"
 #include "platform/screen.h"
 
 namespace bke {
@@ -47,18 +46,19 @@ bool SdlPicture::Usable() {
   return s != nullptr;
 }
 
-void SdlPicture::Show(const Machine& m, bool whole) {
+void SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s || s->format->BytesPerPixel != 4) return;
   // A new surface (the window's size changed) holds nothing yet.
-  if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_) {
-    scaler_.Fit(FitPicture(s->w, s->h));
+  const PictureRect& was = scaler_.Picture();
+  if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_ || fit.x != was.x || fit.y != was.y ||
+      fit.w != was.w || fit.h != was.h) {
+    scaler_.Fit(fit);
     surface_ = s;
     surfaceW_ = s->w;
     surfaceH_ = s->h;
     whole = true;
   }
-  const PictureRect& fit = scaler_.Picture();
   // While the text screen is on the picture is black: the text goes to
   // standard output when the program ends.
   PixelColours colours{};

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "host/common/picture_fit.h"
 #include "host/common/picture_pixels.h"
 #include "platform/machine.h"
 
@@ -19,8 +20,9 @@ class SdlPicture {
   explicit SdlPicture(SDL_Window* window) : window_(window) {}
   // Whether the window has a surface this can draw into (32 bits a pixel).
   bool Usable();
-  // Shows what screen memory marks as changed; everything when `whole`.
-  void Show(const Machine& m, bool whole);
+  // Shows what screen memory marks as changed, the picture at `fit` in the
+  // window; everything when `whole` or when the window or `fit` changed.
+  void Show(const Machine& m, bool whole, const PictureRect& fit);
 
  private:
   SDL_Window* window_;
