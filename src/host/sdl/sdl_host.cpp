@@ -361,10 +361,12 @@ void SdlHost::PresentIfDue(Machine& m) {
   // when the program ends.
   int w = 0, h = 0;
   SDL_GetWindowSizeInPixels(window_, &w, &h);
-  picture_->Show(m, pacing_.Whole(m), FitPicture(w, h));
+  const bool shown = picture_->Show(m, pacing_.Whole(m), FitPicture(w, h));
   firstFrameTrace_.Shown();
   m.screen.dirty.Clear();
   pacing_.Shown(m, now);
+  // What the window missed is no longer marked: the next present is whole.
+  if (!shown) pacing_.ShowAgain();
 }
 
 void SdlHost::UpdatePointer(const Machine& m) {

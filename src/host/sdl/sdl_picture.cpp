@@ -46,9 +46,9 @@ bool SdlPicture::Usable() {
   return s != nullptr;
 }
 
-void SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
+bool SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s || s->format->BytesPerPixel != 4) return;
+  if (!s || s->format->BytesPerPixel != 4) return false;
   // A new surface (the window's size changed) holds nothing yet.
   const PictureRect& was = scaler_.Picture();
   if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_ || fit.x != was.x || fit.y != was.y ||
@@ -67,7 +67,7 @@ void SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
     colours[i] = m.textMode ? SDL_MapRGB(s->format, 0, 0, 0) : SDL_MapRGB(s->format, c.r, c.g, c.b);
   }
   std::vector<SDL_Rect> sent;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   if (whole) {
     scaler_.Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours, s->pixels,
                  s->pitch);
@@ -81,10 +81,10 @@ void SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   if (whole) {
     for (const SDL_Rect& bar : Bars(s->w, s->h, fit))
       SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window_);
-  } else if (!sent.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    return SDL_UpdateWindowSurface(window_) == 0;
   }
+  return sent.empty() ||
+         SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
 }
 
 }  // namespace bke

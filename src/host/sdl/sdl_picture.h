@@ -22,7 +22,8 @@ class SdlPicture {
   bool Usable();
   // Shows what screen memory marks as changed, the picture at `fit` in the
   // window; everything when `whole` or when the window or `fit` changed.
-  void Show(const Machine& m, bool whole, const PictureRect& fit);
+  // False when the window could not be drawn into or updated.
+  bool Show(const Machine& m, bool whole, const PictureRect& fit);
 
  private:
   SDL_Window* window_;
