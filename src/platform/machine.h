@@ -9,6 +9,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/dirty_region.h"
+
 namespace bke {
 
 class Host;
@@ -23,6 +25,9 @@ struct GraphicsScreen {
   // Bumped by every change of pixels or palette, so a host presents only a
   // picture that has changed.
   uint32_t version = 0;
+  // What changed since the host last showed the picture; the host clears it.
+  // A palette or mode change marks the whole picture.
+  DirtyRegion dirty;
 };
 
 // The 80 by 25 text screen of the closing screen.

@@ -27,7 +27,23 @@ void Put(long x, long y, uint8_t c) {
   if (x >= 0 && x < W && y >= 0 && y < H) machine.screen.pixels[y * W + x] = c;
 }
 
-void Changed() { ++machine.screen.version; }
+// Marks what a drawing operation touched for the host: the pixels within
+// `r`, or the whole picture.
+void Changed(ScreenRect r) {
+  ++machine.screen.version;
+  machine.screen.dirty.Add(r);
+}
+void ChangedAll() {
+  ++machine.screen.version;
+  machine.screen.dirty.AddAll();
+}
+
+// The rectangle from corner (ax, ay) to corner (bx, by), both included.
+ScreenRect Span(long ax, long ay, long bx, long by) {
+  auto clamp = [](long v, long hi) { return static_cast<int>(std::clamp(v, -1L, hi)); };
+  return {clamp(std::min(ax, bx), W), clamp(std::min(ay, by), H), clamp(std::max(ax, bx) + 1, W),
+          clamp(std::max(ay, by) + 1, H)};
+}
 
 [[noreturn]] void Illegal(const char* place) {
   throw PlatformError{"Illegal function call", place};
@@ -52,7 +68,7 @@ void SetGraphicsScreen() {
   machine.screen.pixels.fill(0);
   machine.screen.palette = kDefaultPalette;
   machine.drawColour = 15;
-  Changed();
+  ChangedAll();
 }
 
 void ClearScreen() {
@@ -61,7 +77,7 @@ void ClearScreen() {
     machine.text.lastRowWritten = 0;
   } else {
     machine.screen.pixels.fill(0);
-    Changed();
+    ChangedAll();
   }
   machine.text.row = 1;
   machine.text.column = 1;
@@ -72,12 +88,13 @@ void SetDrawColor(int colour) { machine.drawColour = colour; }
 void SetPaletteEntry(int entry, int32_t value) {
   if (entry < 0 || entry > 15 || value < 0 || (value & 0xFFC0C0C0) != 0) Illegal("SetPaletteEntry");
   machine.screen.palette[entry] = value;
-  Changed();
+  ChangedAll();  // as on VGA, every pixel of that entry changes colour
 }
 
 void PlotPixel(float x, float y) {
-  Put(Pixel(x), Pixel(y), Index(machine.drawColour));
-  Changed();
+  const long px = Pixel(x), py = Pixel(y);
+  Put(px, py, Index(machine.drawColour));
+  Changed(Span(px, py, px, py));
 }
 
 void FillBox(float x1, float y1, float x2, float y2, int colour) {
@@ -92,7 +109,7 @@ void FillBox(float x1, float y1, float x2, float y2, int colour) {
   for (long y = ay; y <= by; ++y) {
     std::memset(&machine.screen.pixels[y * W + ax], Index(colour), bx - ax + 1);
   }
-  Changed();
+  Changed(Span(ax, ay, bx, by));
 }
 void FillBox(float x1, float y1, float x2, float y2) {
   FillBox(x1, y1, x2, y2, machine.drawColour);
@@ -113,6 +130,7 @@ void DrawLine(float x1, float y1, float x2, float y2, int colour) {
   // points are drawn.
   long x = Pixel(x1), y = Pixel(y1);
   const long ex = Pixel(x2), ey = Pixel(y2);
+  const ScreenRect touched = Span(x, y, ex, ey);
   const long dx = std::labs(ex - x), dy = -std::labs(ey - y);
   const long sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
   long err = dx + dy;
@@ -130,7 +148,7 @@ void DrawLine(float x1, float y1, float x2, float y2, int colour) {
       y += sy;
     }
   }
-  Changed();
+  Changed(touched);
 }
 void DrawLine(float x1, float y1, float x2, float y2) {
   DrawLine(x1, y1, x2, y2, machine.drawColour);
@@ -155,7 +173,7 @@ void DrawCircle(float x, float y, float radius, int colour) {
       err += 2 * (py - px) + 1;
     }
   }
-  Changed();
+  Changed(Span(cx - r, cy - r, cx + r, cy + r));
 }
 void DrawCircle(float x, float y, float radius) { DrawCircle(x, y, radius, machine.drawColour); }
 
@@ -169,6 +187,7 @@ void FloodFill(float x, float y, int paint, int border) {
   // colour cannot send it round in circles.
   std::vector<bool> seen(W * H, false);
   std::vector<std::pair<long, long>> todo{{sx, sy}};
+  long left = sx, right = sx, top = sy, bottom = sy;  // what the fill has painted
   auto open = [&](long cx, long cy) { return px[cy * W + cx] != b && !seen[cy * W + cx]; };
   while (!todo.empty()) {
     auto [cx, cy] = todo.back();
@@ -181,6 +200,10 @@ void FloodFill(float x, float y, int paint, int border) {
       seen[cy * W + i] = true;
       px[cy * W + i] = p;
     }
+    left = std::min(left, l);
+    right = std::max(right, r);
+    top = std::min(top, cy);
+    bottom = std::max(bottom, cy);
     for (long ny : {cy - 1, cy + 1}) {
       if (ny < 0 || ny >= H) continue;
       for (long i = l; i <= r; ++i) {
@@ -188,7 +211,7 @@ void FloodFill(float x, float y, int paint, int border) {
       }
     }
   }
-  Changed();
+  Changed(Span(left, top, right, bottom));
 }
 void FloodFill(float x, float y, int paint) { FloodFill(x, y, paint, paint); }
 

@@ -113,6 +113,7 @@ long NextUtf8(std::string_view utf8, size_t& i) {
 void SetTextScreen() {
   machine.textMode = true;
   machine.text = TextScreen{};
+  machine.screen.dirty.AddAll();  // the window's picture turns black
 }
 
 void LocateText(int row, int column) {

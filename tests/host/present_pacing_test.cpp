@@ -64,6 +64,33 @@ TEST(PresentPacing, EveryChangeOfThePictureIsShownOneFrameAfterTheLast) {
   }
 }
 
+// Screen memory marks what changed; the whole picture is shown only where
+// the window or the colours of every pixel need it.
+TEST(PresentPacing, TheWholePictureOnlyWhenTheWindowOrTheColoursNeedIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Machine&, PresentPacing&)> change;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"pixels", [](Machine& m, PresentPacing&) { ++m.screen.version; }, false},
+      {"palette", [](Machine& m, PresentPacing&) { m.screen.palette[3] = 63; }, true},
+      {"text mode", [](Machine& m, PresentPacing&) { m.textMode = true; }, true},
+      {"window exposed or resized", [](Machine&, PresentPacing& p) { p.ShowAgain(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shown s;
+    EXPECT_FALSE(s.pacing.Whole(s.m));
+    c.change(s.m, s.pacing);
+    EXPECT_EQ(s.pacing.Whole(s.m), c.whole);
+    s.pacing.Shown(s.m, 2.0);
+    EXPECT_FALSE(s.pacing.Whole(s.m));
+  }
+  Machine m;
+  EXPECT_TRUE(PresentPacing().Whole(m));  // nothing shown yet
+}
+
 TEST(PresentPacing, LeavingTheTextScreenIsAChangeToo) {
   Machine m;  // starts on the text screen
   PresentPacing pacing;

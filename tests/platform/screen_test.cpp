@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/machine.h"
+#include "platform/text_screen.h"
 #include "support/fixtures.h"
 #include "support/screen_compare.h"
 
@@ -451,23 +454,67 @@ TEST_F(ScreenTest, ClearScreenBlanksThePixelsAndKeepsPaletteAndColour) {
   EXPECT_EQ(machine.text.column, 1);
 }
 
-TEST_F(ScreenTest, EveryChangeOfPixelsOrPaletteIsMarkedForTheHost) {
-  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"PlotPixel", [] { PlotPixel(1, 1); }},
-      {"FillBox", [] { FillBox(1, 1, 5, 5, 2); }},
-      {"DrawBox", [] { DrawBox(1, 1, 5, 5, 2); }},
-      {"DrawLine", [] { DrawLine(1, 1, 5, 5, 2); }},
-      {"DrawCircle", [] { DrawCircle(10, 10, 5, 2); }},
-      {"FloodFill", [] { FloodFill(100, 100, 3); }},
-      {"SetPaletteEntry", [] { SetPaletteEntry(2, 5); }},
-      {"ClearScreen", [] { ClearScreen(); }},
-      {"SetGraphicsScreen", [] { SetGraphicsScreen(); }},
+// Whatever a drawing operation changes lies within what it marks for the
+// host, and what it marks stays near what it changed.
+TEST_F(ScreenTest, EveryChangedPixelIsMarkedForTheHost) {
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    ScreenRect marked;  // the bounds of what is marked
   };
-  for (const auto& [name, change] : changes) {
-    const uint32_t before = machine.screen.version;
-    change();
-    EXPECT_NE(machine.screen.version, before) << name;
+  const Case cases[] = {
+      {"PlotPixel", [] { PlotPixel(7, 9); }, {7, 9, 8, 10}},
+      {"PlotPixel off the screen", [] { PlotPixel(-1, 9); }, {}},
+      {"FillBox", [] { FillBox(30, 20, 10, 5, 2); }, {10, 5, 31, 21}},
+      {"FillBox clipped", [] { FillBox(600, 470, 700, 500, 2); }, {600, 470, 640, 480}},
+      {"DrawBox", [] { DrawBox(10, 10, 50, 40, 2); }, {10, 10, 51, 41}},
+      {"DrawLine", [] { DrawLine(50, 5, 10, 25, 2); }, {10, 5, 51, 26}},
+      {"DrawCircle", [] { DrawCircle(100, 100, 20, 2); }, {80, 80, 121, 121}},
+      {"DrawCircle over the edge", [] { DrawCircle(5, 5, 20, 2); }, {0, 0, 26, 26}},
+      // Filled inside the circle of colour 3 drawn before the case.
+      {"FloodFill", [] { FloodFill(300, 300, 4, 3); }, {281, 281, 320, 320}},
+      {"SetPaletteEntry", [] { SetPaletteEntry(2, 5); }, {0, 0, W, H}},
+      {"ClearScreen", [] { ClearScreen(); }, {0, 0, W, H}},
+      {"SetGraphicsScreen", [] { SetGraphicsScreen(); }, {0, 0, W, H}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetGraphicsScreen();
+    FillBox(0, 0, W, H, 1);
+    DrawCircle(300, 300, 20, 3);
+    const auto before = machine.screen.pixels;
+    const uint32_t version = machine.screen.version;
+    machine.screen.dirty.Clear();
+    c.draw();
+    EXPECT_NE(machine.screen.version, version);
+    ScreenRect bounds{W, H, 0, 0};
+    for (const ScreenRect& r : machine.screen.dirty) {
+      bounds = {std::min(bounds.x0, r.x0), std::min(bounds.y0, r.y0), std::max(bounds.x1, r.x1),
+                std::max(bounds.y1, r.y1)};
+    }
+    if (machine.screen.dirty.Empty()) bounds = {};
+    EXPECT_EQ(bounds, c.marked);
+    auto marked = [&](int x, int y) {
+      for (const ScreenRect& r : machine.screen.dirty) {
+        if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
+      }
+      return false;
+    };
+    int unmarked = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        if (machine.screen.pixels[y * W + x] != before[y * W + x] && !marked(x, y)) ++unmarked;
+      }
+    }
+    EXPECT_EQ(unmarked, 0);
   }
+}
+
+TEST_F(ScreenTest, TheTextScreenMarksTheWholePicture) {
+  machine.screen.dirty.Clear();
+  SetTextScreen();
+  EXPECT_EQ(std::vector<ScreenRect>(machine.screen.dirty.begin(), machine.screen.dirty.end()),
+            (std::vector<ScreenRect>{{0, 0, W, H}}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "host/common/picture_pixels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/screen.h"
 
@@ -22,6 +24,59 @@ void ConvertPicture(const Machine& m, PixelOrder order, void* target, int pitch)
     const uint8_t* pixels = &m.screen.pixels[y * kWidth];
     for (int x = 0; x < kWidth; ++x) row[x] = colour[pixels[x] & 15];
   }
+}
+
+void PictureScaler::Fit(const PictureRect& picture) {
+  picture_ = picture;
+  // Where each screen column begins among the window's columns: the first
+  // window column whose centre lies on it or beyond. The mapping never
+  // decreases, so the columns on screen column x run up to where x + 1 begins.
+  auto starts = [](auto& start, int count, auto screenOf) {
+    int w = 0;
+    for (size_t x = 0; x < start.size(); ++x) {
+      while (w < count && screenOf(w) < static_cast<int>(x)) ++w;
+      start[x] = w;
+    }
+  };
+  starts(firstColumn_, picture.w,
+         [&](int i) { return WindowToScreen(picture.x + i, 0, picture).x; });
+  starts(firstRow_, picture.h, [&](int i) { return WindowToScreen(0, picture.y + i, picture).y; });
+}
+
+PictureRect PictureScaler::WindowArea(const ScreenRect& area) const {
+  if (area.Empty()) return {picture_.x, picture_.y, 0, 0};
+  const int x = firstColumn_[area.x0], y = firstRow_[area.y0];
+  const int w = firstColumn_[area.x1] - x, h = firstRow_[area.y1] - y;
+  if (w <= 0 || h <= 0) return {picture_.x, picture_.y, 0, 0};
+  return {picture_.x + x, picture_.y + y, w, h};
+}
+
+PictureRect PictureScaler::Draw(const Machine& m, const ScreenRect& area,
+                                const PixelColours& colours, void* window, int pitch) const {
+  const PictureRect r = WindowArea(area);
+  if (r.w == 0) return r;
+  auto row = [&](int wy) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window) +
+                                       static_cast<ptrdiff_t>(picture_.y + wy) * pitch) +
+           picture_.x;
+  };
+  const size_t bytes = r.w * sizeof(uint32_t);
+  for (int sy = area.y0; sy < area.y1; ++sy) {
+    const int top = firstRow_[sy], bottom = firstRow_[sy + 1];
+    if (top == bottom) continue;  // a picture smaller than the screen skips rows
+    // One colour a screen pixel, run over its window columns.
+    const uint8_t* pixels = &m.screen.pixels[sy * GraphicsScreen::kWidth];
+    uint32_t* out = row(top);
+    for (int sx = area.x0; sx < area.x1; ++sx) {
+      const uint32_t c = colours[pixels[sx] & 15];
+      for (int wx = firstColumn_[sx]; wx < firstColumn_[sx + 1]; ++wx) out[wx] = c;
+    }
+    // The other window rows on this screen row are copies of the first.
+    for (int wy = top + 1; wy < bottom; ++wy) {
+      std::memcpy(row(wy) + (r.x - picture_.x), out + (r.x - picture_.x), bytes);
+    }
+  }
+  return r;
 }
 
 }  // namespace bke

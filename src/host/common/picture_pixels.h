@@ -1,6 +1,11 @@
-// The emulated screen as a host shows it: 32-bit colour pixels.
+// The emulated screen as a host shows it: 32-bit colour pixels, whole at
+// 640 by 480, or scaled into a window a changed part at a time.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "host/common/picture_fit.h"
 #include "platform/machine.h"
 
 namespace bke {
@@ -16,5 +21,31 @@ enum class PixelOrder {
 // recolours the whole picture, as on VGA. While the text screen is on the
 // picture is black: a host shows the text screen in its own way.
 void ConvertPicture(const Machine& m, PixelOrder order, void* target, int pitch);
+
+// The 32-bit pixel word of each palette entry in the target's format.
+using PixelColours = std::array<uint32_t, 16>;
+
+// The picture at its place in a window, nearest neighbour: every window
+// pixel of the picture shows the screen pixel that its centre lies on
+// (WindowToScreen), at every size, whole or not.
+class PictureScaler {
+ public:
+  void Fit(const PictureRect& picture);
+  const PictureRect& Picture() const { return picture_; }
+
+  // The window pixels whose centres lie on the screen pixels of `area`.
+  PictureRect WindowArea(const ScreenRect& area) const;
+  // Draws the screen pixels of `area` into the window's pixels (`pitch`
+  // bytes a row); returns the window rectangle it drew.
+  PictureRect Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours,
+                   void* window, int pitch) const;
+
+ private:
+  PictureRect picture_;
+  // The first window column (from the picture's left) of each screen
+  // column, and one more for the picture's right edge; the same for rows.
+  std::array<int, GraphicsScreen::kWidth + 1> firstColumn_{};
+  std::array<int, GraphicsScreen::kHeight + 1> firstRow_{};
+};
 
 }  // namespace bke

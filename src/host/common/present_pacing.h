@@ -1,6 +1,7 @@
 // When a host shows the emulated screen: only when the picture (pixels,
 // palette or screen mode) has changed since it was last shown, and at most
-// once a display frame. An unchanged picture costs nothing.
+// once a display frame; and whether the whole of it. An unchanged picture
+// costs nothing.
 #pragma once
 
 #include <array>
@@ -20,6 +21,12 @@ class PresentPacing {
   bool Changed(const Machine& m) const {
     return again_ || !shownAny_ || m.textMode != textMode_ || m.screen.version != version_ ||
            m.screen.palette != palette_;
+  }
+  // Whether the whole picture is to be shown, not only what screen memory
+  // marks as changed: the first time, after the window needed it again, and
+  // when the palette or the screen mode differ from what was shown.
+  bool Whole(const Machine& m) const {
+    return again_ || !shownAny_ || m.textMode != textMode_ || m.screen.palette != palette_;
   }
   // When the next present is due; never while nothing has changed.
   double DueAt(const Machine& m) const {

@@ -17,7 +17,6 @@
 #include "host/common/picture_directory.h"
 #include "host/common/picture_file.h"
 #include "host/common/picture_fit.h"
-#include "host/common/picture_pixels.h"
 #include "host/common/pointer_arrow.h"
 #include "host/common/present_pacing.h"
 #include "host/common/rgba_png.h"
@@ -26,6 +25,7 @@
 #include "host/common/title_feedback.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/monotonic_clock.h"
+#include "host/sdl/sdl_picture.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/window_icon.h"
 #include "platform/errors.h"
@@ -146,7 +146,6 @@ class SdlHost final : public Host {
   // When a present is due: never when nothing changed, otherwise one
   // display frame after the last present.
   void PresentIfDue(Machine& m);
-  void Present(const Machine& m);
   void UpdatePointer(const Machine& m);
   void MakeCursor(int scale);
 
@@ -161,8 +160,7 @@ class SdlHost final : public Host {
   FirstFrameTrace firstFrameTrace_;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<SdlPicture> picture_;
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool cursorShown_ = true;
@@ -177,8 +175,7 @@ class SdlHost final : public Host {
 SdlHost::~SdlHost() {
   speaker_.reset();
   if (cursor_) SDL_FreeCursor(cursor_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  picture_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -210,24 +207,13 @@ bool SdlHost::Open(const SettingsLayer& options) {
 }
 
 void SdlHost::OpenWindow() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // A 640 by 480 picture shown only when it changes needs no GPU: the
-  // software renderer, drawing straight into the window (without the GL
-  // texture SDL would otherwise put beneath it), starts faster and keeps a
-  // fraction of the memory. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SdlPicture::ChooseFramebuffer();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings_->current().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kWidth * windowScale_, kHeight * windowScale_, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kWidth, kHeight);
-  }
-  if (!texture_) {
+  if (window_) picture_ = std::make_unique<SdlPicture>(window_);
+  if (!picture_ || !picture_->Usable()) {
     std::fprintf(stderr, "bke: cannot open the window: %s\n", SDL_GetError());
     throw ProgramEnd{1};
   }
@@ -480,28 +466,16 @@ void SdlHost::PresentIfDue(Machine& m) {
   // When not yet due, the next Idle or WaitUntil wakes for it.
   const double now = Now();
   if (!pacing_.Due(m, now)) return;
-  Present(m);
-  pacing_.Shown(m, now);
-}
-
-void SdlHost::Present(const Machine& m) {
   // The text screen is not shown in the window: it goes to standard output
   // when the program ends.
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-    ConvertPicture(m, PixelOrder::kArgb, target, pitch);
-    SDL_UnlockTexture(texture_);
-  }
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const PictureRect r = Picture(w, h);
-  const SDL_Rect dest{r.x, r.y, r.w, r.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  const bool shown = picture_->Show(m, pacing_.Whole(m), Picture(w, h));
   firstFrameTrace_.Shown();
+  m.screen.dirty.Clear();
+  pacing_.Shown(m, now);
+  // What the window missed is no longer marked: the next present is whole.
+  if (!shown) pacing_.ShowAgain();
 }
 
 void SdlHost::UpdatePointer(const Machine& m) {

@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""The window's figures of bke, measured from outside as a player sees them.
+
+For each window size it starts bke in an Xvfb of its own (3840 by 2160, so
+that every size fits), plays a match of two persons through XTest clicks and
+keys, and times each input to the moment its mark's pixels show in the
+window, polled with XGetImage. It prints, one line a figure:
+
+    mark_<size> <median ms> <worst ms>   input to mark, 10 moves (5 clicks, 5 keys)
+    cpu_move_<size> <ms>                 CPU of bke per move (median of the 10)
+    rss_<size> <MB>                      bke's peak memory (VmHWM) after them
+    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s
+
+Sizes: 640x480 (scale 1), 1920x1440 (scale 3), default (the default scale
+of that screen: 2560x1920) and 3840x2160 (the whole screen: the window is
+resized to it, as a window manager would for full screen).
+
+Usage: window_figures.py BKE [SIZE ...]   (default: 640x480 default 3840x2160)
+Needs Xvfb and the X client libraries libX11 and libXtst (Debian packages
+xvfb, libx11-6, libxtst6). Exit status 0, or 1 with the reason on standard
+error when a figure cannot be measured.
+"""
+import ctypes
+import glob
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+SCREEN = (3840, 2160)
+TITLE = b"Boter, Kaas en Eieren"
+# Each size: bke's settings, and the size the window is then given from
+# outside (Xvfb has no window manager that would make one full screen).
+SIZES = {"640x480": ({"BKE_SCALE": "1"}, None), "1920x1440": ({"BKE_SCALE": "3"}, None),
+         "default": ({}, None), "3840x2160": ({}, SCREEN)}
+# A drawn game whoever begins; the first move of the next game makes the tenth.
+MOVES = [1, 2, 3, 5, 4, 6, 8, 7, 9]
+NEXT_GAME_WAIT = 11.0  # from the drawn game's last mark to the next game's turn (the coin toss)
+DEMO_SECONDS = 15.0
+
+
+class Unmeasured(Exception):
+    pass
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int)]  # the leading fields only
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("rest", ctypes.c_char * 256)]
+
+
+class X:
+    """The few Xlib and XTest calls the measurement needs."""
+
+    def __init__(self, display):
+        try:
+            self.xlib = ctypes.CDLL("libX11.so.6")
+            self.xtst = ctypes.CDLL("libXtst.so.6")
+        except OSError as why:
+            raise Unmeasured(f"no X client library ({why}): Debian packages libx11-6, libxtst6")
+        x = self.xlib
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                 ctypes.POINTER(ctypes.c_char_p)]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                           ctypes.POINTER(XWindowAttributes)]
+        x.XGetImage.restype = ctypes.POINTER(XImage)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XGetPixel.restype = ctypes.c_ulong
+        x.XGetPixel.argtypes = [ctypes.POINTER(XImage), ctypes.c_int, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint]
+        x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise Unmeasured(f"cannot open the display {display}")
+        self.root = x.XDefaultRootWindow(self.dpy)
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.dpy)
+
+    def find_window(self):
+        """The top-level window titled TITLE, or None."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.xlib.XQueryTree(self.dpy, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                    ctypes.byref(children), ctypes.byref(count)):
+            return None
+        found = None
+        for i in range(count.value):
+            name = ctypes.c_char_p()
+            if self.xlib.XFetchName(self.dpy, children[i], ctypes.byref(name)) and name.value:
+                if name.value == TITLE:
+                    found = children[i]
+                self.xlib.XFree(name)
+        if children:
+            self.xlib.XFree(children)
+        return found
+
+    def geometry(self, window):
+        a = XWindowAttributes()
+        self.xlib.XGetWindowAttributes(self.dpy, window, ctypes.byref(a))
+        return a.x, a.y, a.width, a.height
+
+    def pixel(self, window, x, y):
+        image = self.xlib.XGetImage(self.dpy, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise Unmeasured("XGetImage failed")
+        value = self.xlib.XGetPixel(image, 0, 0) & 0xFFFFFF
+        self.xlib.XDestroyImage(image)
+        return value
+
+    def resize(self, window, size):
+        self.xlib.XMoveResizeWindow(self.dpy, window, 0, 0, *size)
+        self.xlib.XSync(self.dpy, 0)
+
+    def focus(self, window):
+        self.xlib.XSetInputFocus(self.dpy, window, 2, 0)  # RevertToParent, CurrentTime
+        self.xlib.XSync(self.dpy, 0)
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.xlib.XFlush(self.dpy)
+
+    def click(self):
+        """Presses and releases the left button; returns when the release is sent."""
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.xlib.XFlush(self.dpy)
+        time.sleep(0.03)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.xlib.XFlush(self.dpy)
+
+    def key(self, keysym):
+        code = self.xlib.XKeysymToKeycode(self.dpy, keysym)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.xlib.XFlush(self.dpy)
+        sent = time.monotonic()
+        time.sleep(0.03)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        self.xlib.XFlush(self.dpy)
+        return sent
+
+
+class VirtualDisplay:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except FileNotFoundError:
+            raise Unmeasured("Xvfb is not installed (Debian package xvfb)")
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().decode().strip()
+        if not number:
+            raise Unmeasured("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def cpu_ns(pid):
+    """CPU time of all of the process's threads, in nanoseconds."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(path) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024 / 1e6
+    raise Unmeasured("no VmHWM in /proc")
+
+
+class Bke:
+    def __init__(self, binary, display, size, *args):
+        settings, self.resize_to = SIZES[size]
+        env = {k: v for k, v in os.environ.items() if not k.startswith("BKE_")}
+        env.update(DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+                   BKE_TRACE_FIRST_FRAME="1", **settings)
+        self.process = subprocess.Popen([binary, *args], env=env, cwd=os.path.dirname(binary),
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+        self.shown = threading.Event()
+        threading.Thread(target=self._read_errors, daemon=True).start()
+
+    def _read_errors(self):
+        for line in self.process.stderr:
+            if line.startswith(b"bke: first frame at"):
+                self.shown.set()
+
+    def wait_window(self, x):
+        """The window, once it shows its first frame at its final size."""
+        if not self.shown.wait(20):
+            raise Unmeasured("bke showed no frame")
+        if self.resize_to:
+            x.resize(x.find_window(), self.resize_to)
+        deadline, last = time.monotonic() + 10, None
+        while time.monotonic() < deadline:
+            window = x.find_window()
+            if window:
+                geometry = x.geometry(window)
+                if geometry == last and (not self.resize_to or geometry[2:] == self.resize_to):
+                    return window, geometry
+                last = geometry
+            time.sleep(0.2)
+        raise Unmeasured("bke's window did not settle")
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def fit_picture(width, height):
+    """Where the 640 by 480 picture lies in the window, as the host fits it."""
+    if width * 3 >= height * 4:
+        w, h = height * 4 // 3, height
+    else:
+        w, h = width, width * 3 // 4
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+def window_point(geometry, sx, sy):
+    """The window pixel whose centre lies in screen pixel (sx, sy)'s area."""
+    left, top, w, h = fit_picture(geometry[2], geometry[3])
+    return left + (2 * sx + 1) * w // (2 * 640), top + (2 * sy + 1) * h // (2 * 480)
+
+
+def cell_centre(cell):
+    """The centre of a cell's mark: black once the mark is drawn, grey before."""
+    column, row = (cell - 1) % 3, (cell - 1) // 3
+    return 283 + 119 * column, 110 + 119 * row
+
+
+def wait_black(x, window, point, since, timeout=2.0):
+    while time.monotonic() - since < timeout:
+        if x.pixel(window, *point) == 0:
+            return time.monotonic() - since
+    raise Unmeasured("a mark did not appear within 2 s")
+
+
+def play_moves(x, bke, window, geometry):
+    """Ten moves, clicks and keys by turns; their delays and CPU times."""
+    delays, cpus = [], []
+    cells = MOVES + [1]
+    for i, cell in enumerate(cells):
+        if i == len(MOVES):
+            time.sleep(NEXT_GAME_WAIT)
+        point = window_point(geometry, *cell_centre(cell))
+        if x.pixel(window, *point) == 0:
+            raise Unmeasured(f"cell {cell} is taken before its move")
+        before = cpu_ns(bke.process.pid)
+        if i % 2 == 0:
+            x.move(geometry[0] + point[0], geometry[1] + point[1])
+            time.sleep(0.05)
+            x.click()
+            sent = time.monotonic()
+        else:
+            sent = x.key(ord(str(cell)))
+        try:
+            delays.append(wait_black(x, window, point, sent))
+        except Unmeasured as why:
+            raise Unmeasured(f"move {i + 1}, cell {cell}, at window pixel {point}: {why}")
+        # The move is over when the game waits again: the status bar follows
+        # the mark within a few milliseconds.
+        time.sleep(0.5)
+        cpus.append((cpu_ns(bke.process.pid) - before) / 1e6)
+        time.sleep(0.5)
+    return delays, cpus
+
+
+def measure_moves(binary, display, x, size):
+    bke = Bke(binary, display, size)
+    try:
+        window, geometry = bke.wait_window(x)
+        x.move(geometry[0] + geometry[2] // 2, geometry[1] + geometry[3] // 2)
+        x.focus(window)
+        for keysym in (0x20, ord("s"), ord("s")):  # title, SPELEN, SPELER vs SPELER
+            time.sleep(1.0)
+            x.key(keysym)
+        time.sleep(7.5)  # the coin toss
+        delays, cpus = play_moves(x, bke, window, geometry)
+        rss = peak_rss_mb(bke.process.pid)
+    finally:
+        bke.stop()
+    ms = [d * 1000 for d in delays]
+    return {f"mark_{size}": [statistics.median(ms), max(ms)],
+            f"cpu_move_{size}": [statistics.median(cpus)], f"rss_{size}": [rss]}
+
+
+def measure_demo(binary, display, x, size):
+    bke = Bke(binary, display, size, "DEMO")
+    try:
+        bke.wait_window(x)
+        before = cpu_ns(bke.process.pid)
+        time.sleep(DEMO_SECONDS)
+        cpu = (cpu_ns(bke.process.pid) - before) / 1e9 / DEMO_SECONDS * 100
+    finally:
+        bke.stop()
+    return {f"demo_cpu_{size}": [cpu]}
+
+
+def main():
+    if len(sys.argv) < 2 or any(s not in SIZES for s in sys.argv[2:]):
+        sys.exit(__doc__)
+    binary = os.path.abspath(sys.argv[1])
+    sizes = sys.argv[2:] or ["640x480", "default", "3840x2160"]
+    display = x = None
+    try:
+        display = VirtualDisplay()
+        x = X(display.name)
+        figures = {}
+        for size in sizes:
+            try:
+                figures.update(measure_moves(binary, display, x, size))
+                figures.update(measure_demo(binary, display, x, size))
+            except Unmeasured as why:
+                raise Unmeasured(f"{size}: {why}")
+    except Unmeasured as why:
+        sys.exit(f"window_figures: {why}")
+    finally:
+        if x:
+            x.close()
+        if display:
+            display.close()
+    for key, values in figures.items():
+        print(key, *(f"{v:.2f}" for v in values))
+
+
+if __name__ == "__main__":
+    main()

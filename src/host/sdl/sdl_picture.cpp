@@ -1,0 +1,90 @@
+#include "host/sdl/sdl_picture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace bke {
+
+namespace {
+
+SDL_Rect ToSdl(const PictureRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The black bars around the picture: above, below, left and right of it.
+std::vector<SDL_Rect> Bars(int w, int h, const PictureRect& p) {
+  std::vector<SDL_Rect> bars = {{0, 0, w, p.y},
+                                {0, p.y + p.h, w, h - p.y - p.h},
+                                {0, p.y, p.x, p.h},
+                                {p.x + p.w, p.y, w - p.x - p.w, p.h}};
+  std::erase_if(bars, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  return bars;
+}
+
+}  // namespace
+
+void SdlPicture::ChooseFramebuffer() {
+  // Under X11 the window's surface is shared memory from which the X server
+  // copies only the rectangles it is told of. Left to itself SDL would put
+  // an OpenGL texture of the whole window beneath the surface and send all
+  // of it on every update, and OpenGL without a GPU (Mesa's llvmpipe, as
+  // under Xvfb) costs more than 100 MB. Drivers without a surface of their
+  // own (Wayland, KMSDRM) keep SDL's texture. SDL_FRAMEBUFFER_ACCELERATION
+  // in the environment still decides otherwise.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
+
+bool SdlPicture::Usable() {
+  const SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (s && s->format->BytesPerPixel != 4) {
+    SDL_SetError("the window has %d bits a pixel, not 32", s->format->BitsPerPixel);
+    return false;
+  }
+  return s != nullptr;
+}
+
+bool SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s || s->format->BytesPerPixel != 4) return false;
+  // A new surface (the window's size changed) holds nothing yet.
+  const PictureRect& was = scaler_.Picture();
+  if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_ || fit.x != was.x || fit.y != was.y ||
+      fit.w != was.w || fit.h != was.h) {
+    scaler_.Fit(fit);
+    surface_ = s;
+    surfaceW_ = s->w;
+    surfaceH_ = s->h;
+    whole = true;
+  }
+  // While the text screen is on the picture is black: the text goes to
+  // standard output when the program ends.
+  PixelColours colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const Rgb c = PaletteRgb(m.screen.palette[i]);
+    colours[i] = m.textMode ? SDL_MapRGB(s->format, 0, 0, 0) : SDL_MapRGB(s->format, c.r, c.g, c.b);
+  }
+  std::vector<SDL_Rect> sent;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  if (whole) {
+    scaler_.Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours, s->pixels,
+                 s->pitch);
+  } else {
+    for (const ScreenRect& area : m.screen.dirty) {
+      const PictureRect r = scaler_.Draw(m, area, colours, s->pixels, s->pitch);
+      if (r.w > 0 && r.h > 0) sent.push_back(ToSdl(r));
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (whole) {
+    for (const SDL_Rect& bar : Bars(s->w, s->h, fit))
+      SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 0, 0, 0));
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+  return sent.empty() ||
+         SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
+}
+
+}  // namespace bke
