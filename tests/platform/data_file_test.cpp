@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/errors.h"
@@ -102,6 +104,16 @@ TEST_F(DataFileTest, MissingDirectoryIsPathNotFound) {
   EXPECT_EQ(OpenError(file + "/system.zfx"), "Path not found");
 }
 
+TEST_F(DataFileTest, DanglingSymlinkIsNeitherFollowedNorItsTargetCreated) {
+  std::filesystem::create_directory(dir / "elsewhere");
+  std::filesystem::create_symlink(dir / "elsewhere/target", dir / "system.zfx");
+  EXPECT_EQ(OpenError(dir / "system.zfx"), "Path/File access error");
+  EXPECT_FALSE(FileExists(dir / "elsewhere/target"));
+  // A symlink to a font that is there is read through, as before.
+  dir.Write("elsewhere/target", "font");
+  EXPECT_EQ(ReadWhole(dir / "system.zfx", 1, 4), "font|4");
+}
+
 TEST_F(DataFileTest, NameOfADirectoryCanNeitherBeOpenedNorCreated) {
   std::filesystem::create_directory(dir / "sub");
   EXPECT_EQ(OpenError(dir / "sub"), "Path/File access error");
@@ -179,6 +191,61 @@ TEST_F(LocateDataFileTest, PrefersTheCurrentDirectoryThenTheProgramThenTheDataDi
   dir.Write("cwd/system.zfx", "c");
   EXPECT_EQ(LocateDataFile("system.zfx"), "system.zfx");
 }
+
+// What each run finds: the files in the current directory, beside the
+// program and in the data directory ("-" none, else the file's length), the
+// file used and what is said on standard error.
+struct LookupCase {
+  const char* name;
+  long cwd, prog, data;
+  const char* used;  // "cwd", "prog" or "data"
+  const char* said;  // a part of the line on standard error; "" for none
+  friend std::ostream& operator<<(std::ostream& os, const LookupCase& c) { return os << c.name; }
+};
+
+constexpr long kNone = -1;
+constexpr long kFont = 4105;
+
+class LookupTest : public LocateDataFileTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupTest, UsesTheFirstFontWithGlyphsOverAnEmptyFileHereAndSaysWhy) {
+  const LookupCase& c = GetParam();
+  for (const auto& [where, length] :
+       {std::pair{"cwd", c.cwd}, {"prog", c.prog}, {"data", c.data}}) {
+    if (length != kNone) dir.Write(std::string(where) + "/system.zfx", std::string(length, 'g'));
+  }
+  ::testing::internal::CaptureStderr();
+  const std::string used = LocateDataFile("system.zfx");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(used, std::string(c.used) == "cwd" ? "system.zfx"
+                                               : dir / (std::string(c.used) + "/system.zfx"));
+  if (*c.said == '\0') {
+    EXPECT_EQ(said, "");
+  } else {
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupTest,
+    ::testing::Values(LookupCase{"FontHere", kFont, kFont, kFont, "cwd", ""},
+                      LookupCase{"FontBesideTheProgram", kNone, kFont, kFont, "prog", ""},
+                      LookupCase{"FontInTheDataDirectory", kNone, kNone, kFont, "data", ""},
+                      LookupCase{"EmptyHereGivesWayToTheProgramsFont", 0, kFont, kFont, "prog",
+                                 "system.zfx here is empty; the font "},
+                      LookupCase{"EmptyHereGivesWayToTheDataDirectorysFont", 0, kNone, kFont,
+                                 "data", "here is empty; the font "},
+                      LookupCase{"EmptyHereAndBesideGiveWayToTheDataFont", 0, 0, kFont, "data",
+                                 "is used instead"},
+                      LookupCase{"EmptyHereAndNoFontElsewhereIsUsed", 0, 9, kNone, "cwd",
+                                 "the font system.zfx holds no glyphs"},
+                      LookupCase{"HeaderOnlyHereIsUsedButSaidToHoldNoGlyphs", 9, kFont, kFont,
+                                 "cwd", "holds no glyphs"},
+                      LookupCase{"EmptyBesideTheProgramWithNoneHere", kNone, 0, kFont, "prog",
+                                 "holds no glyphs"},
+                      LookupCase{"NoneAnywhereIsCreatedHere", kNone, kNone, kNone, "cwd",
+                                 "was found nowhere; it is created empty"}));
 
 TEST_F(LocateDataFileTest, NameWithAPathIsTakenAsItIs) {
   dir.Write("prog/system.zfx", "p");
