@@ -359,9 +359,9 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::SavePicture(const Machine& m) {
-  const std::string path = ClaimPictureFile(".");
-  if (!path.empty() && WriteScreenPng(m.screen, path)) {
-    std::fprintf(stderr, "bke: picture written to %s\n", path.substr(2).c_str());
+  PictureFile file = ClaimPictureFile(".");
+  if (WritePictureFile(file, EncodeScreenPng(m.screen))) {
+    std::fprintf(stderr, "bke: picture written to %s\n", file.path.substr(2).c_str());
   } else {
     std::fprintf(stderr, "bke: cannot write a picture file in the current directory\n");
   }
