@@ -39,7 +39,12 @@ int OpenDataFile(const std::string& name) {
     // O_EXCL with O_NOFOLLOW never creates the target of a symlink, not even
     // of a dangling one, which then counts as a file that cannot be created.
     fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) errno = EACCES;
+    if (fd >= 0) {
+      std::fprintf(stderr, "bke: %s was found nowhere; it is created empty, so no text will show\n",
+                   name.c_str());
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+      errno = EACCES;
+    }
   } else if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
     // Refused for reading and writing: a read-only file or medium.
     fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
@@ -78,11 +83,7 @@ std::string LocateDataFile(const std::string& name) {
   }
   auto used = std::find_if(places.begin(), places.end(),
                            [](const std::string& p) { return RegularFileLength(p) >= 0; });
-  if (used == places.end()) {
-    std::fprintf(stderr, "bke: %s was found nowhere; it is created empty, so no text will show\n",
-                 name.c_str());
-    return name;
-  }
+  if (used == places.end()) return name;  // to be created here
   if (used == places.begin() && RegularFileLength(name) == 0) {
     // The empty file that an earlier run left when it found no font is
     // passed over for a font installed since.
@@ -90,8 +91,9 @@ std::string LocateDataFile(const std::string& name) {
       return RegularFileLength(p) > kHeaderLength;
     });
     if (font != places.end()) {
-      std::fprintf(stderr, "bke: %s here is empty; the font %s is used instead\n", name.c_str(),
-                   font->c_str());
+      std::fprintf(stderr,
+                   "bke: %s in the current directory is empty; the font %s is used instead\n",
+                   name.c_str(), font->c_str());
       return *font;
     }
   }

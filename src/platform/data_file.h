@@ -7,8 +7,8 @@
 namespace bke {
 
 // Opens for reading and writing; a missing file is created empty (never
-// through a symlink); a file that refuses reading and writing is opened for
-// writing only, then for reading only.
+// through a symlink), which standard error tells; a file that refuses
+// reading and writing is opened for writing only, then for reading only.
 int OpenDataFile(const std::string& name);
 // `count` bytes from `position` (1 is the first byte); bytes past the end are 0.
 std::string ReadBytesAt(int handle, long position, int count);
@@ -20,8 +20,8 @@ void CloseDataFile(int handle);
 // empty file in the current directory gives way to a font with glyphs in
 // one of the other two. When it is found nowhere, the name itself, so that
 // it is created in the current directory. A name with a path is taken as it
-// is. What is said on standard error: a file passed over, a font without
-// glyphs that is used, a font found nowhere.
+// is. Standard error tells of a file passed over and of a font without
+// glyphs that is used.
 std::string LocateDataFile(const std::string& name);
 
 }  // namespace bke

@@ -39,9 +39,12 @@ std::string ReadWhole(const std::string& path, long position, int count) {
   return s;
 }
 
-TEST_F(DataFileTest, MissingFileIsCreatedEmpty) {
+TEST_F(DataFileTest, MissingFileIsCreatedEmptyAndThatIsSaid) {
   const std::string path = dir / "system.zfx";
+  ::testing::internal::CaptureStderr();
   const int h = OpenDataFile(path);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "bke: " + path + " was found nowhere; it is created empty, so no text will show\n");
   EXPECT_EQ(FileLength(h), 0);
   EXPECT_EQ(ReadBytesAt(h, 10, 16), std::string(16, '\0'));
   CloseDataFile(h);
@@ -233,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"FontBesideTheProgram", kNone, kFont, kFont, "prog", ""},
                       LookupCase{"FontInTheDataDirectory", kNone, kNone, kFont, "data", ""},
                       LookupCase{"EmptyHereGivesWayToTheProgramsFont", 0, kFont, kFont, "prog",
-                                 "system.zfx here is empty; the font "},
+                                 "system.zfx in the current directory is empty; the font "},
                       LookupCase{"EmptyHereGivesWayToTheDataDirectorysFont", 0, kNone, kFont,
-                                 "data", "here is empty; the font "},
+                                 "data", "current directory is empty; the font "},
                       LookupCase{"EmptyHereAndBesideGiveWayToTheDataFont", 0, 0, kFont, "data",
                                  "is used instead"},
                       LookupCase{"EmptyHereAndNoFontElsewhereIsUsed", 0, 9, kNone, "cwd",
@@ -244,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "cwd", "holds no glyphs"},
                       LookupCase{"EmptyBesideTheProgramWithNoneHere", kNone, 0, kFont, "prog",
                                  "holds no glyphs"},
-                      LookupCase{"NoneAnywhereIsCreatedHere", kNone, kNone, kNone, "cwd",
-                                 "was found nowhere; it is created empty"}));
+                      LookupCase{"NoneAnywhereIsCreatedHere", kNone, kNone, kNone, "cwd", ""}));
 
 TEST_F(LocateDataFileTest, NameWithAPathIsTakenAsItIs) {
   dir.Write("prog/system.zfx", "p");
