@@ -37,7 +37,8 @@ class Run:
     def __init__(self, binary, display, work, stdout, stderr, setup=None):
         self.env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
                         SDL_AUDIODRIVER="dummy", BKE_SCALE="1")
-        self.env["LSAN_OPTIONS"] = f"suppressions={os.path.join(HERE, 'lsan.supp')}"
+        supp = os.path.join(HERE, "lsan.supp")
+        self.env["LSAN_OPTIONS"] = f"suppressions={supp}:print_suppressions=0"
         self.process = subprocess.Popen([binary], cwd=work, env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
                                         preexec_fn=setup)
