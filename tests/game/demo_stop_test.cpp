@@ -48,20 +48,23 @@ struct StopCase {
   bool atABar;    // from the start of the first winning bar, else from the first mark
   bool lastGame;  // that win ends the match
   std::vector<Press> presses;
+  bool goBack;  // then, as a person who looks: Esc in SOORT SPEL, STOP in a game
   Outcome outcome;
   friend std::ostream& operator<<(std::ostream& os, const StopCase& c) { return os << c.name; }
 };
 
-class DemoStopTest : public FlowTest, public ::testing::WithParamInterface<StopCase> {};
-
 int Marks() { return static_cast<int>(9 - std::count(board.begin(), board.end(), '\0')); }
+bool MenuShows() { return PixelAt(30, 210) == 3 && PixelAt(172, 95) == 15; }  // a box, MENU's M
+bool GameTypeShows() { return PixelAt(30, 210) == 13 && PixelAt(130, 160) == 3; }
+
+class DemoStopTest : public FlowTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(DemoStopTest, WhatAPersonTypesAndWhereItLeavesTheGame) {
   const StopCase& c = GetParam();
   machine.commandLine = "DEMO";
   // Probes every 10 ms find the moment the case starts from, then type.
   auto started = std::make_shared<double>(-1);
-  for (double t = 5; t < 200; t += 0.01) {
+  for (double t = 5; t < 300; t += 0.01) {
     host.Call(t, [this, t, started, &c] {
       if (*started >= 0 || demo == 0) return;
       if (c.atABar ? gameOver == 0 : Marks() != 1) return;
@@ -70,18 +73,27 @@ TEST_P(DemoStopTest, WhatAPersonTypesAndWhereItLeavesTheGame) {
       for (const Press& p : c.presses) host.Type(t + p.after, p.key);
     });
   }
-  // Well after the last key: where has the game come to rest?
+  // Once the keys are let go, a second apart, where has the game got to?
   auto outcome = std::make_shared<Outcome>(Outcome::kRunning);
-  for (double t = 5; t < 210; t += 1) {
+  for (double t = 5; t < 330; t += 1) {
     host.Call(t, [this, t, started, outcome, &c] {
-      if (*started < 0 || t < *started + c.presses.back().after + 8) return;
-      const bool menu =
-          PixelAt(30, 210) == 3 && PixelAt(172, 95) == 15;  // a box, and the M of MENU
-      *outcome = demo == 1 ? Outcome::kRunning : menu ? Outcome::kMenu : Outcome::kLeftTheMenu;
+      const double since = t - (*started + c.presses.back().after);
+      if (*started < 0 || since < 1) return;
+      if (c.goBack && demo == 0 && !MenuShows()) {
+        if (GameTypeShows()) {
+          host.Type(t + 0.1, "\x1b");
+        } else {
+          host.Click(t + 0.1, 90, 433);  // STOP, in a game
+        }
+      }
+      if (since < 20) return;
+      *outcome = demo == 1     ? Outcome::kRunning
+                 : MenuShows() ? Outcome::kMenu
+                               : Outcome::kLeftTheMenu;
       throw ScriptEnded{};
     });
   }
-  const int status = Play(210);
+  const int status = Play(330);
   ASSERT_GE(*started, 0) << "the moment to type never came";
   // EINDE chosen by a leftover Esc ends the program (status 0).
   EXPECT_EQ(status == 0 ? Outcome::kLeftTheMenu : *outcome, c.outcome);
@@ -92,53 +104,69 @@ TEST_P(DemoStopTest, WhatAPersonTypesAndWhereItLeavesTheGame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoStopTest,
     ::testing::Values(
-        // What the person is advised to do: while the red bar runs through
-        // a winning line, two other keys and then s.
+        // The advice: hold s down until the board goes, let go, and from
+        // SOORT SPEL or a new game go back to the menu. However long the
+        // key is held, the person ends up in the menu.
+        StopCase{"SHeldOneSecondThenBack", false, false, Held(0.3, "s", 1.0), true, Outcome::kMenu},
+        StopCase{"SHeldOneAndAHalfSecondsThenBack", false, false, Held(0.3, "s", 1.5), true,
+                 Outcome::kMenu},
+        StopCase{"SHeldTwoSecondsThenBack", false, false, Held(0.3, "s", 2.0), true,
+                 Outcome::kMenu},
+        StopCase{"SHeldTwoAndAHalfSecondsThenBack", false, false, Held(0.3, "s", 2.5), true,
+                 Outcome::kMenu},
+        StopCase{"SHeldThreeSecondsThenBack", false, false, Held(0.3, "s", 3.0), true,
+                 Outcome::kMenu},
+        // Without going back the repeats of s have chosen SPELEN.
+        StopCase{"SHeldTwoSeconds", false, false, Held(0.3, "s", 2), false, Outcome::kLeftTheMenu},
+        // A held Esc reaches the menu as EINDE and ends the program.
+        StopCase{"EscHeldTwoSeconds", false, false, Held(0.3, "\x1b", 2), true,
+                 Outcome::kLeftTheMenu},
+        // While the red bar runs through a winning line (rare in the
+        // demonstration) no key is read: two other keys and then s stop it
+        // cleanly, also when that game ends the match.
         StopCase{"SpaceSpaceSDuringTheBar",
                  true,
                  false,
                  {{0.1, " "}, {0.35, " "}, {0.6, "s"}},
+                 false,
                  Outcome::kMenu},
         StopCase{"QuicklyDuringTheBar",
                  true,
                  false,
                  {{0.1, " "}, {0.14, " "}, {0.18, "s"}},
+                 false,
                  Outcome::kMenu},
         StopCase{"DuringTheBarThatEndsTheMatch",
                  true,
                  true,
                  {{0.1, " "}, {0.35, " "}, {0.6, "s"}},
+                 false,
                  Outcome::kMenu},
         StopCase{"OneKeyTooFewOnlyShortensTheWaits",
                  true,
                  false,
                  {{0.1, " "}, {0.35, "s"}},
-                 Outcome::kRunning},
-        // s three times works in most games, but at the end of a match
-        // the third s chooses SPELEN.
-        StopCase{"SThreeTimesDuringTheBar",
-                 true,
                  false,
-                 {{0.1, "s"}, {0.35, "s"}, {0.6, "s"}},
-                 Outcome::kMenu},
+                 Outcome::kRunning},
         StopCase{"SThreeTimesDuringTheBarThatEndsTheMatch",
                  true,
                  true,
                  {{0.1, "s"}, {0.35, "s"}, {0.6, "s"}},
+                 false,
                  Outcome::kLeftTheMenu},
-        // Between marks, at human speed, keys end pauses one by one.
+        // Between marks, keys typed by hand end the pauses one by one.
         StopCase{"EscThreeTimes300MsApart",
                  false,
                  false,
                  {{0.3, "\x1b"}, {0.6, "\x1b"}, {0.9, "\x1b"}},
+                 false,
                  Outcome::kRunning},
-        StopCase{
-            "AKeyThenEsc40MsApart", false, false, {{0.3, " "}, {0.34, "\x1b"}}, Outcome::kRunning},
-        // A held key stops it, but its repeats then choose in the menu:
-        // s plays, Esc ends the game.
-        StopCase{"SHeldForTwoSeconds", false, false, Held(0.3, "s", 2), Outcome::kLeftTheMenu},
-        StopCase{"EscHeldForTwoSeconds", false, false, Held(0.3, "\x1b", 2),
-                 Outcome::kLeftTheMenu}));
+        StopCase{"AKeyThenEsc40MsApart",
+                 false,
+                 false,
+                 {{0.3, " "}, {0.34, "\x1b"}},
+                 false,
+                 Outcome::kRunning}));
 
 }  // namespace
 }  // namespace bke
