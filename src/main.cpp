@@ -1,18 +1,17 @@
 // Picks the host, runs the game and turns its end into the exit status.
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "game/program.h"
 #include "host/common/host_options.h"
+#include "host/common/terminal_output.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/command_line.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file, so that none takes a standard descriptor.
+  const bool outputWasClosed = bke::OpenMissingStandardDescriptors();
   // The host's options first; the game's command line is what they leave.
   const bke::HostOptions options = bke::ParseHostOptions({argv + 1, argv + argc});
   switch (options.action) {
@@ -40,8 +39,5 @@ int main(int argc, char** argv) {
   const int status = bke::RunBke();
   host.reset();  // close the window before the shell takes over
   // The text screen outlives the window: its rows go to the terminal.
-  if (bke::machine.textMode && bke::machine.text.lastRowWritten > 0) {
-    std::fputs(bke::TextScreenDump(::isatty(STDOUT_FILENO) == 1).c_str(), stdout);
-  }
-  return status;
+  return bke::WriteClosingScreen(status, outputWasClosed);
 }

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -13,10 +16,15 @@ namespace bke {
 
 namespace {
 
-bool Exists(const std::string& path) {
+// The length of the regular file at `path`, or -1 when there is none.
+long RegularFileLength(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long>(st.st_size);
 }
+
+// A font file holds glyphs when it is longer than its 9-byte header.
+constexpr long kHeaderLength = 9;
 
 [[noreturn]] void Fail(const char* message, const std::string& name) {
   throw PlatformError{message, "OpenDataFile (" + name + ")"};
@@ -25,12 +33,22 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 int OpenDataFile(const std::string& name) {
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+  int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    // Missing: created empty, but only where nothing stands under the name.
+    // O_EXCL with O_NOFOLLOW never creates the target of a symlink, not even
+    // of a dangling one, which then counts as a file that cannot be created.
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      std::fprintf(stderr, "bke: %s was found nowhere; it is created empty, so no text will show\n",
+                   name.c_str());
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+      errno = EACCES;
+    }
+  } else if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
     // Refused for reading and writing: a read-only file or medium.
     fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) errno = EACCES;  // missing, and cannot be created
   }
   if (fd < 0) {
     Fail(errno == ENOENT || errno == ENOTDIR ? "Path not found" : "Path/File access error", name);
@@ -58,11 +76,31 @@ long FileLength(int handle) {
 void CloseDataFile(int handle) { ::close(handle); }
 
 std::string LocateDataFile(const std::string& name) {
-  if (name.find('/') != std::string::npos || Exists(name)) return name;
+  if (name.find('/') != std::string::npos) return name;
+  std::vector<std::string> places{name};
   for (const std::string& dir : {machine.programDir, machine.dataDir}) {
-    if (!dir.empty() && Exists(dir + "/" + name)) return dir + "/" + name;
+    if (!dir.empty()) places.push_back(dir + "/" + name);
   }
-  return name;
+  auto used = std::find_if(places.begin(), places.end(),
+                           [](const std::string& p) { return RegularFileLength(p) >= 0; });
+  if (used == places.end()) return name;  // to be created here
+  if (used == places.begin() && RegularFileLength(name) == 0) {
+    // The empty file that an earlier run left when it found no font is
+    // passed over for a font installed since.
+    const auto font = std::find_if(places.begin() + 1, places.end(), [](const std::string& p) {
+      return RegularFileLength(p) > kHeaderLength;
+    });
+    if (font != places.end()) {
+      std::fprintf(stderr,
+                   "bke: %s in the current directory is empty; the font %s is used instead\n",
+                   name.c_str(), font->c_str());
+      return *font;
+    }
+  }
+  if (RegularFileLength(*used) <= kHeaderLength) {
+    std::fprintf(stderr, "bke: the font %s holds no glyphs, so no text will show\n", used->c_str());
+  }
+  return *used;
 }
 
 }  // namespace bke

@@ -144,19 +144,34 @@ std::vector<std::span<const TextScreen::Cell>> TextScreenRows() {
 }
 
 std::string TextScreenDump(bool ansi) {
+  const auto rows = TextScreenRows();
+  if (!ansi) {
+    std::string out;
+    for (const auto row : rows) {
+      for (const TextScreen::Cell& cell : row) out += Cp437ToUtf8(cell.ch);
+      out += '\n';
+    }
+    return out;
+  }
+  // On a terminal the rows keep the black background of the text screen, so
+  // that the bright white lines stay readable on a light terminal: one black
+  // block as wide as the widest row. Each row resets its colours before its
+  // line feed, so that no terminal paints the next line black when it scrolls.
+  size_t width = 0;
+  for (const auto row : rows) width = std::max(width, row.size());
   std::string out;
-  int current = -1;
-  for (const auto row : TextScreenRows()) {
+  for (const auto row : rows) {
+    out += "\x1b[40m";
+    int current = -1;
     for (const TextScreen::Cell& cell : row) {
-      if (ansi && cell.ch != ' ' && cell.colour != current) {
+      if (cell.ch != ' ' && cell.colour != current) {
         current = cell.colour;
         out += "\x1b[" + std::to_string(kAnsi[current]) + "m";
       }
       out += Cp437ToUtf8(cell.ch);
     }
-    out += '\n';
+    out += std::string(width - row.size(), ' ') + "\x1b[0m\n";
   }
-  if (ansi && current != -1) out += "\x1b[0m";
   return out;
 }
 

@@ -23,9 +23,10 @@ void PrintText(const std::string& text);
 // blanks kept, so every text keeps its column).
 std::vector<std::span<const TextScreen::Cell>> TextScreenRows();
 
-// Those rows in code page 437 as UTF-8, each ended by a line feed; with
-// `ansi` each run of colour is preceded by its ANSI colour and the colours
-// are reset at the end.
+// Those rows in code page 437 as UTF-8, each ended by a line feed. With
+// `ansi`, for a terminal, each row is written on the text screen's black,
+// padded with black blanks to the width of the widest row, each run of
+// colour preceded by its ANSI colour, and the colours reset at the row's end.
 std::string TextScreenDump(bool ansi);
 
 // The Unicode character of a code page 437 code, as UTF-8.

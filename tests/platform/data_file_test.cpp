@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/errors.h"
@@ -37,9 +39,12 @@ std::string ReadWhole(const std::string& path, long position, int count) {
   return s;
 }
 
-TEST_F(DataFileTest, MissingFileIsCreatedEmpty) {
+TEST_F(DataFileTest, MissingFileIsCreatedEmptyAndThatIsSaid) {
   const std::string path = dir / "system.zfx";
+  ::testing::internal::CaptureStderr();
   const int h = OpenDataFile(path);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "bke: " + path + " was found nowhere; it is created empty, so no text will show\n");
   EXPECT_EQ(FileLength(h), 0);
   EXPECT_EQ(ReadBytesAt(h, 10, 16), std::string(16, '\0'));
   CloseDataFile(h);
@@ -100,6 +105,16 @@ TEST_F(DataFileTest, MissingDirectoryIsPathNotFound) {
   // A path through a plain file has no directory there either.
   const std::string file = dir.Write("plain", "x");
   EXPECT_EQ(OpenError(file + "/system.zfx"), "Path not found");
+}
+
+TEST_F(DataFileTest, DanglingSymlinkIsNeitherFollowedNorItsTargetCreated) {
+  std::filesystem::create_directory(dir / "elsewhere");
+  std::filesystem::create_symlink(dir / "elsewhere/target", dir / "system.zfx");
+  EXPECT_EQ(OpenError(dir / "system.zfx"), "Path/File access error");
+  EXPECT_FALSE(FileExists(dir / "elsewhere/target"));
+  // A symlink to a font that is there is read through, as before.
+  dir.Write("elsewhere/target", "font");
+  EXPECT_EQ(ReadWhole(dir / "system.zfx", 1, 4), "font|4");
 }
 
 TEST_F(DataFileTest, NameOfADirectoryCanNeitherBeOpenedNorCreated) {
@@ -179,6 +194,60 @@ TEST_F(LocateDataFileTest, PrefersTheCurrentDirectoryThenTheProgramThenTheDataDi
   dir.Write("cwd/system.zfx", "c");
   EXPECT_EQ(LocateDataFile("system.zfx"), "system.zfx");
 }
+
+// What each run finds: the files in the current directory, beside the
+// program and in the data directory ("-" none, else the file's length), the
+// file used and what is said on standard error.
+struct LookupCase {
+  const char* name;
+  long cwd, prog, data;
+  const char* used;  // "cwd", "prog" or "data"
+  const char* said;  // a part of the line on standard error; "" for none
+  friend std::ostream& operator<<(std::ostream& os, const LookupCase& c) { return os << c.name; }
+};
+
+constexpr long kNone = -1;
+constexpr long kFont = 4105;
+
+class LookupTest : public LocateDataFileTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupTest, UsesTheFirstFontWithGlyphsOverAnEmptyFileHereAndSaysWhy) {
+  const LookupCase& c = GetParam();
+  for (const auto& [where, length] :
+       {std::pair{"cwd", c.cwd}, {"prog", c.prog}, {"data", c.data}}) {
+    if (length != kNone) dir.Write(std::string(where) + "/system.zfx", std::string(length, 'g'));
+  }
+  ::testing::internal::CaptureStderr();
+  const std::string used = LocateDataFile("system.zfx");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(used, std::string(c.used) == "cwd" ? "system.zfx"
+                                               : dir / (std::string(c.used) + "/system.zfx"));
+  if (*c.said == '\0') {
+    EXPECT_EQ(said, "");
+  } else {
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupTest,
+    ::testing::Values(LookupCase{"FontHere", kFont, kFont, kFont, "cwd", ""},
+                      LookupCase{"FontBesideTheProgram", kNone, kFont, kFont, "prog", ""},
+                      LookupCase{"FontInTheDataDirectory", kNone, kNone, kFont, "data", ""},
+                      LookupCase{"EmptyHereGivesWayToTheProgramsFont", 0, kFont, kFont, "prog",
+                                 "system.zfx in the current directory is empty; the font "},
+                      LookupCase{"EmptyHereGivesWayToTheDataDirectorysFont", 0, kNone, kFont,
+                                 "data", "current directory is empty; the font "},
+                      LookupCase{"EmptyHereAndBesideGiveWayToTheDataFont", 0, 0, kFont, "data",
+                                 "is used instead"},
+                      LookupCase{"EmptyHereAndNoFontElsewhereIsUsed", 0, 9, kNone, "cwd",
+                                 "the font system.zfx holds no glyphs"},
+                      LookupCase{"HeaderOnlyHereIsUsedButSaidToHoldNoGlyphs", 9, kFont, kFont,
+                                 "cwd", "holds no glyphs"},
+                      LookupCase{"EmptyBesideTheProgramWithNoneHere", kNone, 0, kFont, "prog",
+                                 "holds no glyphs"},
+                      LookupCase{"NoneAnywhereIsCreatedHere", kNone, kNone, kNone, "cwd", ""}));
 
 TEST_F(LocateDataFileTest, NameWithAPathIsTakenAsItIs) {
   dir.Write("prog/system.zfx", "p");

@@ -94,7 +94,7 @@ TEST_F(TextScreenTest, DumpShowsBlockCharactersAsUtf8) {
   EXPECT_EQ(TextScreenDump(false), "\u2588\u2584\u2580 A\n");
 }
 
-TEST_F(TextScreenTest, DumpWithAnsiColoursEachRunAndResetsAtTheEnd) {
+TEST_F(TextScreenTest, DumpForATerminalIsABlackBlockInTheTextScreensColours) {
   SetDrawColor(12);
   PrintText("Rood");
   SetDrawColor(15);
@@ -103,7 +103,13 @@ TEST_F(TextScreenTest, DumpWithAnsiColoursEachRunAndResetsAtTheEnd) {
   PrintText("    ");  // blanks carry no colour of their own
   SetDrawColor(15);
   PrintText("ook");
-  EXPECT_EQ(TextScreenDump(true), "\x1b[91mRood\n  \x1b[97mWit\n\nook\n\x1b[0m");
+  // Black behind every row, as wide as the widest, reset before each line
+  // feed: a light terminal shows the bright white as on the text screen.
+  EXPECT_EQ(TextScreenDump(true),
+            "\x1b[40m\x1b[91mRood \x1b[0m\n"
+            "\x1b[40m  \x1b[97mWit\x1b[0m\n"
+            "\x1b[40m     \x1b[0m\n"
+            "\x1b[40m\x1b[97mook  \x1b[0m\n");
   EXPECT_EQ(TextScreenDump(false), "Rood\n  Wit\n\nook\n");
 }
 
@@ -113,7 +119,8 @@ TEST_F(TextScreenTest, AnsiColoursFollowThePcOrder) {
     SetTextScreen();
     SetDrawColor(colour);
     PrintText("#");
-    EXPECT_EQ(TextScreenDump(true), "\x1b[" + std::to_string(expected[colour]) + "m#\n\x1b[0m")
+    EXPECT_EQ(TextScreenDump(true),
+              "\x1b[40m\x1b[" + std::to_string(expected[colour]) + "m#\x1b[0m\n")
         << "colour " << colour;
   }
 }

@@ -8,21 +8,34 @@
 
 namespace bke {
 
-std::string ClaimPictureFile(const std::string& directory) {
+PictureFile ClaimPictureFile(const std::string& directory) {
   for (int n = 1; n <= 9999; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "bke-%04d.png", n);
     const std::string path = directory.empty() ? name : directory + "/" + name;
     // O_EXCL: the file is ours only when it did not exist, even if another
-    // program makes one of the same name at the same moment.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
+    // program makes one of the same name at the same moment; nor does it
+    // follow a symlink of that name. The picture is then written through
+    // this descriptor, never by opening the name again.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return {path, fd};
     if (errno != EEXIST) return {};
   }
   return {};
+}
+
+bool WritePictureFile(PictureFile& file, const std::vector<uint8_t>& bytes) {
+  bool ok = file.fd >= 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (file.fd >= 0 && ::close(file.fd) != 0) ok = false;
+  file.fd = -1;
+  if (!ok && !file.path.empty()) ::unlink(file.path.c_str());
+  return ok;
 }
 
 }  // namespace bke

@@ -429,14 +429,14 @@ void SdlHost::ToggleScaling() {
 
 void SdlHost::SavePicture(const Machine& m) {
   const PictureDirectory directory = ChoosePictureDirectory(std::getenv);
-  const std::string path = ClaimPictureFile(directory.path);
-  if (path.empty() || !WriteScreenPng(m.screen, path)) {
+  PictureFile file = ClaimPictureFile(directory.path);
+  if (!WritePictureFile(file, EncodeScreenPng(m.screen))) {
     Tell("cannot save a picture in " +
          (directory.fallback ? directory.path : std::string("the current directory")));
     return;
   }
   // In the current directory the name alone; elsewhere where it went.
-  Tell("saved " + (directory.fallback ? path : path.substr(2)));
+  Tell("saved " + (directory.fallback ? file.path : file.path.substr(2)));
 }
 
 void SdlHost::Tell(const std::string& message) {

@@ -1,0 +1,71 @@
+#include "host/common/terminal_output.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/text_screen.h"
+
+namespace bke {
+
+namespace {
+
+// All of `text` to descriptor `fd`; false with errno set when it fails.
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  return ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+}  // namespace
+
+bool OpenMissingStandardDescriptors() {
+  bool outputWasClosed = false;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == 1) outputWasClosed = true;
+    // open gives the lowest free descriptor, which is this one.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+  return outputWasClosed;
+}
+
+std::string FreshLine(int columns) { return std::string(columns, ' ') + "\r"; }
+
+int WriteClosingScreen(int status, bool outputWasClosed) {
+  if (!machine.textMode || machine.text.lastRowWritten == 0) return status;
+  const int failed = status == 0 ? 1 : status;
+  if (outputWasClosed) {
+    std::fprintf(stderr, "bke: the closing screen is lost: standard output is closed\n");
+    return failed;
+  }
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  std::string text = TextScreenDump(terminal);
+  if (terminal) text = FreshLine(TerminalColumns(STDOUT_FILENO)) + text;
+  // A reader that has gone away gives EPIPE here instead of the signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (WriteAll(STDOUT_FILENO, text) || errno == EPIPE) return status;
+  std::fprintf(stderr, "bke: cannot write the closing screen: %s\n", std::strerror(errno));
+  return failed;
+}
+
+}  // namespace bke
