@@ -26,6 +26,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -213,8 +214,10 @@ class Bke:
     def __init__(self, binary, display, size, *args):
         settings, self.resize_to = SIZES[size]
         env = {k: v for k, v in os.environ.items() if not k.startswith("BKE_")}
+        # A settings directory of its own, so that no remembered setting counts.
+        self.config = tempfile.TemporaryDirectory(prefix="bke-bench-config-")
         env.update(DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-                   BKE_TRACE_FIRST_FRAME="1", **settings)
+                   XDG_CONFIG_HOME=self.config.name, BKE_TRACE_FIRST_FRAME="1", **settings)
         self.process = subprocess.Popen([binary, *args], env=env, cwd=os.path.dirname(binary),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
@@ -253,7 +256,11 @@ class Bke:
 
 
 def fit_picture(width, height):
-    """Where the 640 by 480 picture lies in the window, as the host fits it."""
+    """Where the 640 by 480 picture lies in the window, as the host fits it by
+    default: the largest whole factor that fits, else filling the window."""
+    scale = min(width // 640, height // 480)
+    if scale >= 1:
+        return (width - 640 * scale) // 2, (height - 480 * scale) // 2, 640 * scale, 480 * scale
     if width * 3 >= height * 4:
         w, h = height * 4 // 3, height
     else:
