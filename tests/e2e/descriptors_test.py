@@ -17,7 +17,6 @@ Exit status 0 when every check passes, 77 when Xvfb or xdotool is missing,
 import os
 import pty
 import resource
-import shutil
 import signal
 import subprocess
 import sys
@@ -26,7 +25,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import TITLE, Failure, VirtualDisplay  # noqa: E402
+from window_test import TITLE, Failure, run_checks  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -225,22 +224,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     binary, work = (os.path.abspath(a) for a in sys.argv[1:])
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian: xvfb, xdotool)")
-        sys.exit(77)
-    os.makedirs(work, exist_ok=True)
-    work = tempfile.mkdtemp(dir=work)
-    checks = Checks(binary, work)
-    display = VirtualDisplay()
-    try:
-        checks.run(display)
-    except Failure as failure:
-        checks.check("the test ran to its end", False, str(failure))
-    finally:
-        display.close()
-    print(f"{checks.passed} passed, {checks.failed} failed (files in {work})")
-    sys.exit(0 if checks.failed == 0 else 1)
+    run_checks(lambda w: Checks(binary, w), work, tools=("Xvfb", "xdotool"))
 
 
 if __name__ == "__main__":

@@ -15,14 +15,13 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from window_test import TITLE, Bke, Checks, Failure, VirtualDisplay  # noqa: E402
+from window_test import TITLE, Bke, Checks, Failure, run_checks  # noqa: E402
 
 ICON = os.path.join(HERE, "..", "..", "packaging", "icons", "64.png")
 
@@ -203,22 +202,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     bke_binary, work = (os.path.abspath(a) for a in sys.argv[1:])
-    missing = [tool for tool in ("Xvfb", "xdotool", "import") if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian: xvfb, xdotool, imagemagick)")
-        sys.exit(77)
-    os.makedirs(work, exist_ok=True)
-    work = tempfile.mkdtemp(dir=work)
-    checks = HostChecks(bke_binary, work)
-    display = VirtualDisplay()
-    try:
-        checks.run(display)
-    except Failure as failure:
-        checks.check("the test ran to its end", False, str(failure))
-    finally:
-        display.close()
-    print(f"{checks.passed} passed, {checks.failed} failed (files in {work})")
-    sys.exit(0 if checks.failed == 0 else 1)
+    run_checks(lambda w: HostChecks(bke_binary, w), work)
 
 
 if __name__ == "__main__":

@@ -305,17 +305,21 @@ class Checks:
             bke.stop()
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    bke_binary, render_binary, work = (os.path.abspath(a) for a in sys.argv[1:])
-    missing = [tool for tool in ("Xvfb", "xdotool", "import") if not shutil.which(tool)]
+# The Debian package of each tool the end-to-end tests use.
+PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick"}
+
+
+def run_checks(make_checks, work, tools=("Xvfb", "xdotool", "import"), kept="files"):
+    """Runs make_checks(work).run(display) in an Xvfb of its own and exits:
+    77 when a tool is missing, 1 when a check failed, 0 otherwise."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian: xvfb, xdotool, imagemagick)")
+        packages = ", ".join(PACKAGES[tool] for tool in missing)
+        print(f"skipped: {', '.join(missing)} not installed (Debian: {packages})")
         sys.exit(77)
     os.makedirs(work, exist_ok=True)
     work = tempfile.mkdtemp(dir=work)
-    checks = Checks(bke_binary, render_binary, work)
+    checks = make_checks(work)
     display = VirtualDisplay()
     try:
         checks.run(display)
@@ -323,8 +327,16 @@ def main():
         checks.check("the test ran to its end", False, str(failure))
     finally:
         display.close()
-    print(f"{checks.passed} passed, {checks.failed} failed (pictures and reports in {work})")
+    print(f"{checks.passed} passed, {checks.failed} failed ({kept} in {work})")
     sys.exit(0 if checks.failed == 0 else 1)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    bke_binary, render_binary, work = (os.path.abspath(a) for a in sys.argv[1:])
+    run_checks(lambda w: Checks(bke_binary, render_binary, w), work,
+               kept="pictures and reports")
 
 
 if __name__ == "__main__":
