@@ -21,7 +21,7 @@ import zlib
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from window_test import TITLE, Bke, Checks, Failure, run_checks  # noqa: E402
+from window_test import TITLE, Bke, Checks, run_checks  # noqa: E402
 
 ICON = os.path.join(HERE, "..", "..", "packaging", "icons", "64.png")
 
