@@ -82,8 +82,10 @@ class Bke:
                                         stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.output = b""
-        threading.Thread(target=self._read_errors, daemon=True).start()
-        threading.Thread(target=self._read_output, daemon=True).start()
+        self.readers = [threading.Thread(target=self._read_errors, daemon=True),
+                        threading.Thread(target=self._read_output, daemon=True)]
+        for reader in self.readers:
+            reader.start()
         self.window = None
 
     def _read_errors(self):
@@ -178,11 +180,16 @@ class Bke:
 
     def wait_exit(self, timeout=15):
         try:
-            return self.process.wait(timeout=timeout)
+            status = self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
             raise Failure(f"bke did not end within {timeout} s")
+        # The pipes are read to their end by threads of their own: what bke
+        # wrote last (the closing screen) is there only once they are done.
+        for reader in self.readers:
+            reader.join(timeout=10)
+        return status
 
     def stop(self):
         if self.process.poll() is None:
