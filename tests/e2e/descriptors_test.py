@@ -25,6 +25,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_test  # noqa: E402
 from window_test import TITLE, Failure, run_checks  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -90,21 +91,12 @@ def close_fd(fd):
     return lambda: os.close(fd)
 
 
-class Checks:
+class Checks(window_test.Checks):
     def __init__(self, binary, work):
-        self.binary, self.work = binary, work
-        self.passed = self.failed = 0
-
-    def check(self, name, condition, detail=""):
-        if condition:
-            self.passed += 1
-            print(f"ok: {name}")
-        else:
-            self.failed += 1
-            print(f"FAILED: {name}" + (f": {detail}" if detail else ""))
+        super().__init__(binary, None, work)
 
     def start(self, display, stdout, stderr, setup=None, work=None):
-        bke = Run(self.binary, display, work or self.work, stdout, stderr, setup)
+        bke = Run(self.bke_binary, display, work or self.work, stdout, stderr, setup)
         bke.wait_window()
         return bke
 

@@ -3,12 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
-
-#include "host/common/make_directories.h"
 
 namespace bke {
 
@@ -63,7 +61,10 @@ PictureDirectory ChoosePictureDirectory(const std::function<const char*(const ch
   const bool inHome = home && *home && SameDirectory(".", home);
   if (!inHome && ::access(".", W_OK) == 0) return {".", false};
   const std::string pictures = XdgPicturesDir(getEnv);
-  if (pictures.empty() || (pictures != "/" && !MakeDirectories(pictures))) return {".", false};
+  if (pictures.empty()) return {".", false};
+  std::error_code made;
+  std::filesystem::create_directories(pictures, made);
+  if (made) return {".", false};
   return {pictures, true};
 }
 

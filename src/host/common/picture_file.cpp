@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "host/common/write_all.h"
+
 namespace bke {
 
 PictureFile ClaimPictureFile(const std::string& directory) {
@@ -25,13 +27,7 @@ PictureFile ClaimPictureFile(const std::string& directory) {
 }
 
 bool WritePictureFile(PictureFile& file, const std::vector<uint8_t>& bytes) {
-  bool ok = file.fd >= 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
+  bool ok = file.fd >= 0 && WriteAll(file.fd, bytes.data(), bytes.size());
   if (file.fd >= 0 && ::close(file.fd) != 0) ok = false;
   file.fd = -1;
   if (!ok && !file.path.empty()) ::unlink(file.path.c_str());

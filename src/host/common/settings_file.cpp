@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
-#include "host/common/make_directories.h"
+#include "host/common/write_all.h"
 
 namespace bke {
 
@@ -35,17 +36,6 @@ bool SetFromLine(const std::string& name, const std::string& value, SettingsLaye
   if (name == "volume") return (layer.volume = WholeNumber(value, 0, 100)).has_value();
   if (name == "scaling") return (layer.scaling = ScalingNamed(value)).has_value();
   return false;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -136,9 +126,10 @@ bool WriteSettingsFile(const std::string& path, const SettingsLayer& layer, std:
     error = std::strerror(code);
     return false;
   };
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
-    return fail(errno);
+  std::error_code made;
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  if (!directory.empty() && !std::filesystem::create_directories(directory, made) && made) {
+    return fail(made.value());
   }
   // A name of its own, so that two games saving at once cannot mix their lines.
   std::string temporary = path + ".XXXXXX";

@@ -9,23 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/common/write_all.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 
 namespace bke {
 
 namespace {
-
-// All of `text` to descriptor `fd`; false with errno set when it fails.
-bool WriteAll(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 int TerminalColumns(int fd) {
   winsize size{};
