@@ -3,10 +3,11 @@
 
 The screenshot (binary PPM, P6, as ImageMagick's import writes it) shows the
 640x480 picture scaled into the window with black bars, as the SDL host
-draws it (whole-number scaling unless told "fill"); the PNG is bke's own picture of screen memory (4-bit palette). Each
-screen pixel is looked up at the centre of its area in the window, and its
-colour is mapped back to the palette entries that have it; the pixel matches
-when the PNG's entry is one of them. The bars must be black.
+draws it (whole-number scaling unless told "fill"); the PNG is bke's own
+picture of screen memory (4-bit palette). Every window pixel of the picture
+must have the colour of the screen pixel under its centre: its colour is
+mapped back to the palette entries that have it, and it matches when the
+PNG's entry is one of them. The bars must be black.
 
 Usage: compare_screen.py SCREENSHOT.ppm EXPECTED.png
 Exit status 0 when every pixel matches, 1 otherwise (with the first
@@ -132,23 +133,34 @@ def compare(shot_path, png_path, report=sys.stdout, limit=10, scaling="sharp"):
     for entry, rgb in enumerate(palette):
         entries.setdefault(rgb, set()).add(entry)
     left, top, w, h = fit_picture(width, height, scaling)
+    # Every window pixel of the picture is to show the screen pixel that its
+    # centre lies on. A window row is built from the PNG once for each screen
+    # row and compared whole; only a row that differs is gone through.
+    columns = [min(WIDTH - 1, (2 * i + 1) * WIDTH // (2 * w)) for i in range(w)]
+    colours = [bytes(rgb) for rgb in palette]
+    built = {}
     differences = 0
-    for y in range(HEIGHT):
-        wy = top + (2 * y + 1) * h // (2 * HEIGHT)
-        for x in range(WIDTH):
-            wx = left + (2 * x + 1) * w // (2 * WIDTH)
-            i = (wy * width + wx) * 3
-            rgb = tuple(shot[i:i + 3])
+    for i in range(h):
+        y = min(HEIGHT - 1, (2 * i + 1) * HEIGHT // (2 * h))
+        if y not in built:
+            built[y] = b"".join(colours[expected[y * WIDTH + x]] for x in columns)
+        start = ((top + i) * width + left) * 3
+        row = shot[start:start + w * 3]
+        if row == built[y]:
+            continue
+        for j, x in enumerate(columns):
+            rgb = tuple(row[j * 3:j * 3 + 3])
             want = expected[y * WIDTH + x]
             if want in entries.get(rgb, ()):
                 continue
             differences += 1
             if differences <= limit:
                 have = sorted(entries.get(rgb, ())) or "none"
-                print(f"  pixel ({x}, {y}): window shows {rgb} (palette entries {have}), "
-                      f"expected entry {want} {palette[want]}", file=report)
+                print(f"  window pixel ({left + j}, {top + i}) on screen pixel ({x}, {y}): shows "
+                      f"{rgb} (palette entries {have}), expected entry {want} {palette[want]}",
+                      file=report)
     if differences:
-        print(f"{differences} of {WIDTH * HEIGHT} pixels differ", file=report)
+        print(f"{differences} of {w * h} window pixels of the picture differ", file=report)
     # The bars around the picture are black.
     lit = 0
     for wy in range(height):

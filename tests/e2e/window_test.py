@@ -29,6 +29,8 @@ SCREEN = (1600, 1200)  # room for a window at scale 2
 EINDE = (480, 390)  # a point inside the menu's EINDE button
 HIDDEN = "hidden"
 LETTERBOXED = (1000, 600)  # the picture 800x600 between bars 100 pixels wide
+SMALL = (501, 377)  # filled: 501x375 between bars of 1 pixel, fewer pixels than the screen
+LARGE = (1400, 1000)  # filled: 1333x1000, a scale of 2.08 (and on the screen, from where it is)
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -286,17 +288,26 @@ class Checks:
             self.compare("menu-letterboxed", bke, menu, scaling="fill")
             self.check("the arrow pointer follows the picture's scale (1.25) to 1",
                        bke.pointer() == arrow(1), bke.pointer())
+            for name, size in (("menu-small", SMALL), ("menu-large", LARGE)):
+                bke.resize(*size)
+                self.compare(name, bke, menu, scaling="fill")
             bke.click_letterboxed(*EINDE, scaling="fill")
             self.exits_cleanly("a click on EINDE", bke, bke.wait_exit(), ["bke: scaled to fill"])
         finally:
             bke.stop()
 
         # The default scale on a 1600x1200 desktop is 2; closing the window.
-        bke = Bke(self.bke_binary, display, self.work)
+        # SDL's own window surface, which a named framebuffer chooses, shows
+        # the same pictures as the X server's scaling (scaling to fill, as
+        # Ctrl+S left it in the settings file).
+        bke = Bke(self.bke_binary, display, self.work, SDL_FRAMEBUFFER_ACCELERATION="0")
         try:
             bke.wait_window()
             self.check("the default window fits the desktop at scale 2", bke.size() == (1280, 960),
                        str(bke.size()))
+            self.compare("start-on-the-window-surface", bke, title)
+            bke.resize(*SMALL)
+            self.compare("start-small-on-the-window-surface", bke, title, scaling="fill")
             bke.close_window()
             self.exits_cleanly("closing the window", bke, bke.wait_exit())
         finally:

@@ -33,6 +33,13 @@ class PictureScaler {
   void Fit(const PictureRect& picture);
   const PictureRect& Picture() const { return picture_; }
 
+  // The first window column (from the picture's left) whose centre lies on
+  // screen column x, or beyond it: the columns that show x run up to
+  // ColumnStart(x + 1), and ColumnStart(640) is the picture's width. The
+  // same for rows.
+  int ColumnStart(int x) const { return firstColumn_[x]; }
+  int RowStart(int y) const { return firstRow_[y]; }
+
   // The window pixels whose centres lie on the screen pixels of `area`.
   PictureRect WindowArea(const ScreenRect& area) const;
   // Draws the screen pixels of `area` into the window's pixels (`pitch`

@@ -25,9 +25,9 @@
 #include "host/common/title_feedback.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/monotonic_clock.h"
-#include "host/sdl/sdl_picture.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/window_picture.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 
@@ -160,7 +160,7 @@ class SdlHost final : public Host {
   FirstFrameTrace firstFrameTrace_;
 
   SDL_Window* window_ = nullptr;
-  std::unique_ptr<SdlPicture> picture_;
+  std::unique_ptr<WindowPicture> picture_;
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool cursorShown_ = true;
@@ -207,13 +207,12 @@ bool SdlHost::Open(const SettingsLayer& options) {
 }
 
 void SdlHost::OpenWindow() {
-  SdlPicture::ChooseFramebuffer();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings_->current().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kWidth * windowScale_, kHeight * windowScale_, flags);
-  if (window_) picture_ = std::make_unique<SdlPicture>(window_);
-  if (!picture_ || !picture_->Usable()) {
+  if (window_) picture_ = OpenWindowPicture(window_);
+  if (!picture_) {
     std::fprintf(stderr, "bke: cannot open the window: %s\n", SDL_GetError());
     throw ProgramEnd{1};
   }

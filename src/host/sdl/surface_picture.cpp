@@ -1,8 +1,9 @@
-#include "host/sdl/sdl_picture.h"
+#include "host/sdl/surface_picture.h"
 
 #include <cstring>
 #include <vector>
 
+#include "host/common/picture_pixels.h"
 #include "platform/screen.h"
 
 namespace bke {
@@ -21,32 +22,20 @@ std::vector<SDL_Rect> Bars(int w, int h, const PictureRect& p) {
   return bars;
 }
 
-}  // namespace
+class SurfacePicture final : public WindowPicture {
+ public:
+  explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+  bool Show(const Machine& m, bool whole, const PictureRect& fit) override;
 
-void SdlPicture::ChooseFramebuffer() {
-  // Under X11 the window's surface is shared memory from which the X server
-  // copies only the rectangles it is told of. Left to itself SDL would put
-  // an OpenGL texture of the whole window beneath the surface and send all
-  // of it on every update, and OpenGL without a GPU (Mesa's llvmpipe, as
-  // under Xvfb) costs more than 100 MB. Drivers without a surface of their
-  // own (Wayland, KMSDRM) keep SDL's texture. SDL_FRAMEBUFFER_ACCELERATION
-  // in the environment still decides otherwise.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-}
+ private:
+  SDL_Window* window_;
+  // The window's surface when last drawn into, and its size.
+  SDL_Surface* surface_ = nullptr;
+  int surfaceW_ = 0, surfaceH_ = 0;
+  PictureScaler scaler_;
+};
 
-bool SdlPicture::Usable() {
-  const SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (s && s->format->BytesPerPixel != 4) {
-    SDL_SetError("the window has %d bits a pixel, not 32", s->format->BitsPerPixel);
-    return false;
-  }
-  return s != nullptr;
-}
-
-bool SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
+bool SurfacePicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s || s->format->BytesPerPixel != 4) return false;
   // A new surface (the window's size changed) holds nothing yet.
@@ -85,6 +74,30 @@ bool SdlPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   }
   return sent.empty() ||
          SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowPicture> OpenSurfacePicture(SDL_Window* window) {
+  // Under X11 the window's surface is shared memory from which the X server
+  // copies only the rectangles it is told of. Left to itself SDL would put
+  // an OpenGL texture of the whole window beneath the surface and send all
+  // of it on every update, and OpenGL without a GPU (Mesa's llvmpipe, as
+  // under Xvfb) costs more than 100 MB. Drivers without a surface of their
+  // own (Wayland, KMSDRM) keep SDL's texture. SDL_FRAMEBUFFER_ACCELERATION
+  // in the environment still decides otherwise. SDL reads the hint when it
+  // first makes the surface, just below.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  const SDL_Surface* s = SDL_GetWindowSurface(window);
+  if (!s) return nullptr;
+  if (s->format->BytesPerPixel != 4) {
+    SDL_SetError("the window has %d bits a pixel, not 32", s->format->BitsPerPixel);
+    return nullptr;
+  }
+  return std::make_unique<SurfacePicture>(window);
 }
 
 }  // namespace bke

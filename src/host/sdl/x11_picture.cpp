@@ -1,0 +1,231 @@
+#include "host/sdl/x11_picture.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "host/common/picture_pixels.h"
+#include "platform/screen.h"
+
+namespace bke {
+
+namespace {
+
+constexpr int kWidth = GraphicsScreen::kWidth;
+constexpr int kHeight = GraphicsScreen::kHeight;
+
+// An 8-bit channel in the bits of `mask`, its high bits repeated below it
+// in a channel wider than 8 bits.
+uint32_t Channel(uint8_t value, unsigned long mask) {
+  const int bits = std::popcount(mask), shift = std::countr_zero(mask);
+  if (bits == 0) return 0;
+  uint32_t v = bits >= 8 ? uint32_t{value} << (bits - 8) : uint32_t{value} >> (8 - bits);
+  if (bits > 8) v |= uint32_t{value} >> (16 - bits);
+  return v << shift;
+}
+
+// Calls copy(from, to, count) for every run of window lines that shows screen
+// lines first..last-1: window line `to + i` shows screen line `from + i`.
+// The window lines on screen line s are start(s) up to start(s + 1), so at a
+// whole scale above 1 every window line is a run of its own, and at scale 1
+// the whole area is one.
+template <typename Start, typename Copy>
+void ForEachRun(int first, int last, Start start, Copy copy) {
+  int from = 0, to = 0, count = 0;
+  for (int s = first; s < last; ++s) {
+    for (int w = start(s); w < start(s + 1); ++w) {
+      if (count > 0 && s == from + count && w == to + count) {
+        ++count;
+        continue;
+      }
+      if (count > 0) copy(from, to, count);
+      from = s;
+      to = w;
+      count = 1;
+    }
+  }
+  if (count > 0) copy(from, to, count);
+}
+
+class X11Picture final : public WindowPicture {
+ public:
+  X11Picture(SDL_Window* sdlWindow, Display* display, Window window, const XWindowAttributes& a);
+  ~X11Picture() override;
+  X11Picture(const X11Picture&) = delete;
+  X11Picture& operator=(const X11Picture&) = delete;
+
+  bool Usable() const { return image_ && image_->bits_per_pixel == 32; }
+  bool Show(const Machine& m, bool whole, const PictureRect& fit) override;
+
+ private:
+  uint32_t Pixel(Rgb c) const;
+  void Refit(const PictureRect& fit);
+  // Sends the screen pixels of `area` and has them copied onto the window.
+  void Send(const Machine& m, const ScreenRect& area, const PixelColours& colours);
+
+  SDL_Window* sdlWindow_;
+  Display* display_;
+  Window window_;
+  Visual* visual_;
+  int depth_;
+  GC gc_;
+  // The screen's pixels in the window's format, on the server: what changed
+  // goes there first.
+  Pixmap screen_;
+  // The screen stretched across to the picture's width, 480 rows high;
+  // its rows are then copied down onto the window.
+  Pixmap across_ = 0;
+  int acrossWidth_ = 0;
+  // The pixels on their way to `screen_`, 640 by 480.
+  std::vector<uint32_t> pixels_;
+  XImage* image_;
+  int windowW_ = 0, windowH_ = 0;
+  PictureScaler scaler_;
+};
+
+X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
+                       const XWindowAttributes& a)
+    : sdlWindow_(sdlWindow),
+      display_(display),
+      window_(window),
+      visual_(a.visual),
+      depth_(a.depth),
+      pixels_(kWidth * kHeight) {
+  XGCValues values{};
+  values.graphics_exposures = False;  // copies between drawables of our own
+  gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+  screen_ = XCreatePixmap(display_, window_, kWidth, kHeight, depth_);
+  image_ =
+      XCreateImage(display_, visual_, depth_, ZPixmap, 0, reinterpret_cast<char*>(pixels_.data()),
+                   kWidth, kHeight, 32, kWidth * static_cast<int>(sizeof(uint32_t)));
+  // The pixels are written as this machine's words; Xlib reorders them for
+  // a server of the other byte order.
+  if (image_) image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+}
+
+X11Picture::~X11Picture() {
+  if (image_) {
+    image_->data = nullptr;  // the vector's
+    XDestroyImage(image_);
+  }
+  if (across_) XFreePixmap(display_, across_);
+  XFreePixmap(display_, screen_);
+  XFreeGC(display_, gc_);
+  XFlush(display_);
+}
+
+uint32_t X11Picture::Pixel(Rgb c) const {
+  uint32_t p = Channel(c.r, visual_->red_mask) | Channel(c.g, visual_->green_mask) |
+               Channel(c.b, visual_->blue_mask);
+  // A window of 32 planes has an alpha channel too: opaque.
+  if (depth_ == 32) {
+    p |= ~static_cast<uint32_t>(visual_->red_mask | visual_->green_mask | visual_->blue_mask);
+  }
+  return p;
+}
+
+void X11Picture::Refit(const PictureRect& fit) {
+  scaler_.Fit(fit);
+  if (fit.w == acrossWidth_) return;
+  if (across_) XFreePixmap(display_, across_);
+  across_ = XCreatePixmap(display_, window_, fit.w, kHeight, depth_);
+  acrossWidth_ = fit.w;
+}
+
+bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(sdlWindow_, &w, &h);
+  if (fit.w <= 0 || fit.h <= 0) return false;
+  const PictureRect& was = scaler_.Picture();
+  if (w != windowW_ || h != windowH_ || fit.x != was.x || fit.y != was.y || fit.w != was.w ||
+      fit.h != was.h) {
+    Refit(fit);
+    windowW_ = w;
+    windowH_ = h;
+    whole = true;
+  }
+  // While the text screen is on the picture is black: the text goes to
+  // standard output when the program ends.
+  const uint32_t black = Pixel({0, 0, 0});
+  PixelColours colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = m.textMode ? black : Pixel(PaletteRgb(m.screen.palette[i]));
+  }
+  if (whole) {
+    XSetForeground(display_, gc_, black);
+    const XRectangle bars[] = {
+        {0, 0, static_cast<unsigned short>(w), static_cast<unsigned short>(fit.y)},
+        {0, static_cast<short>(fit.y + fit.h), static_cast<unsigned short>(w),
+         static_cast<unsigned short>(h - fit.y - fit.h)},
+        {0, static_cast<short>(fit.y), static_cast<unsigned short>(fit.x),
+         static_cast<unsigned short>(fit.h)},
+        {static_cast<short>(fit.x + fit.w), static_cast<short>(fit.y),
+         static_cast<unsigned short>(w - fit.x - fit.w), static_cast<unsigned short>(fit.h)}};
+    for (const XRectangle& bar : bars) {
+      if (bar.width > 0 && bar.height > 0) {
+        XFillRectangle(display_, window_, gc_, bar.x, bar.y, bar.width, bar.height);
+      }
+    }
+    Send(m, {0, 0, kWidth, kHeight}, colours);
+  } else {
+    for (const ScreenRect& area : m.screen.dirty) Send(m, area, colours);
+  }
+  XFlush(display_);
+  return true;
+}
+
+void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
+  if (area.Empty()) return;
+  for (int y = area.y0; y < area.y1; ++y) {
+    const uint8_t* from = &m.screen.pixels[y * kWidth];
+    uint32_t* to = &pixels_[y * kWidth];
+    for (int x = area.x0; x < area.x1; ++x) to[x] = colours[from[x] & 15];
+  }
+  const int rows = area.y1 - area.y0;
+  XPutImage(display_, screen_, gc_, image_, area.x0, area.y0, area.x0, area.y0, area.x1 - area.x0,
+            rows);
+  // Across: each screen column onto the columns of `across_` that show it,
+  // in the area's rows only.
+  ForEachRun(
+      area.x0, area.x1, [&](int x) { return scaler_.ColumnStart(x); },
+      [&](int from, int to, int count) {
+        XCopyArea(display_, screen_, across_, gc_, from, area.y0, count, rows, to, area.y0);
+      });
+  // Down: each row of `across_` onto the window rows that show it.
+  const PictureRect& fit = scaler_.Picture();
+  const int left = scaler_.ColumnStart(area.x0);
+  const int width = scaler_.ColumnStart(area.x1) - left;
+  if (width <= 0) return;
+  ForEachRun(
+      area.y0, area.y1, [&](int y) { return scaler_.RowStart(y); },
+      [&](int from, int to, int count) {
+        XCopyArea(display_, across_, window_, gc_, left, from, width, count, fit.x + left,
+                  fit.y + to);
+      });
+}
+
+}  // namespace
+
+std::unique_ptr<WindowPicture> OpenX11Picture(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  Display* display = info.info.x11.display;
+  const Window xWindow = info.info.x11.window;
+  XWindowAttributes a{};
+  // SDL gives a window of direct colour (Xvfb's default at 24 planes) a
+  // colour map that passes every channel through as it is.
+  if (!XGetWindowAttributes(display, xWindow, &a) || !a.visual ||
+      (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor)) {
+    return nullptr;
+  }
+  auto picture = std::make_unique<X11Picture>(window, display, xWindow, a);
+  if (!picture->Usable()) return nullptr;
+  return picture;
+}
+
+}  // namespace bke
