@@ -9,7 +9,7 @@ window, polled with XGetImage. It prints, one line a figure:
     mark_<size> <median ms> <worst ms>   input to mark, 10 moves (5 clicks, 5 keys)
     cpu_move_<size> <ms>                 CPU of bke per move (median of the 10)
     rss_<size> <MB>                      bke's peak memory (VmHWM) after them
-    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s
+    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s, every size at once
 
 Sizes: 640x480 (scale 1), 1920x1440 (scale 3), default (the default scale
 of that screen: 2560x1920) and 3840x2160 (the whole screen: the window is
@@ -336,16 +336,32 @@ def measure_moves(binary, display, x, size):
             f"cpu_move_{size}": [statistics.median(cpus)], f"rss_{size}": [rss]}
 
 
-def measure_demo(binary, display, x, size):
-    bke = Bke(binary, display, size, "DEMO")
+def measure_demos(binary, sizes):
+    """The demonstration at every size at once, each in an Xvfb of its own.
+    Started together they read the same clock tick for their random seed, so
+    they play the same games in step, and the figures differ only by what
+    the window's size costs; one after another they would each play other
+    games, and those differ by more than 10% over 15 s."""
+    displays, connections, demos = [], [], []
     try:
-        bke.wait_window(x)
-        before = cpu_ns(bke.process.pid)
+        for _ in sizes:
+            displays.append(VirtualDisplay())
+            connections.append(X(displays[-1].name))
+        demos = [Bke(binary, display, size, "DEMO") for display, size in zip(displays, sizes)]
+        for bke, x in zip(demos, connections):
+            bke.wait_window(x)
+        before = [cpu_ns(bke.process.pid) for bke in demos]
         time.sleep(DEMO_SECONDS)
-        cpu = (cpu_ns(bke.process.pid) - before) / 1e9 / DEMO_SECONDS * 100
+        after = [cpu_ns(bke.process.pid) for bke in demos]
     finally:
-        bke.stop()
-    return {f"demo_cpu_{size}": [cpu]}
+        for bke in demos:
+            bke.stop()
+        for x in connections:
+            x.close()
+        for display in displays:
+            display.close()
+    return {f"demo_cpu_{size}": [(a - b) / 1e9 / DEMO_SECONDS * 100]
+            for size, b, a in zip(sizes, before, after)}
 
 
 def main():
@@ -361,9 +377,9 @@ def main():
         for size in sizes:
             try:
                 figures.update(measure_moves(binary, display, x, size))
-                figures.update(measure_demo(binary, display, x, size))
             except Unmeasured as why:
                 raise Unmeasured(f"{size}: {why}")
+        figures.update(measure_demos(binary, sizes))
     except Unmeasured as why:
         sys.exit(f"window_figures: {why}")
     finally:
