@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The window's figures of bke, measured from outside as a player sees them.
 
-For each window size it starts bke in an Xvfb of its own (3840 by 2160, so
-that every size fits), plays a match of two persons through XTest clicks and
-keys, and times each input to the moment its mark's pixels show in the
-window, polled with XGetImage. It prints, one line a figure:
+At every window size at once, each in an Xvfb of its own (3840 by 2160,
+so that every size fits), it plays a match of two persons through XTest
+clicks and keys, making each move at every size in turn, and times each
+input to the moment its mark's pixels show in the window, polled with
+XGetImage; then it runs the demonstration at every size at once. The sizes
+are compared with each other, so they are measured side by side, under the
+same load of the machine. It prints, one line a figure:
 
     mark_<size> <median ms> <worst ms>   input to mark, 10 moves (5 clicks, 5 keys)
     cpu_move_<size> <ms>                 CPU of bke per move (median of the 10)
     rss_<size> <MB>                      bke's peak memory (VmHWM) after them
-    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s, every size at once
+    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s
 
 Sizes: 640x480 (scale 1), 1920x1440 (scale 3), default (the default scale
 of that screen: 2560x1920) and 3840x2160 (the whole screen: the window is
@@ -190,16 +193,26 @@ class VirtualDisplay:
         self.process.wait(timeout=10)
 
 
-def cpu_ns(pid):
-    """CPU time of all of the process's threads, in nanoseconds."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(path) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total
+class CpuMeter:
+    """CPU time of the threads a process has had, in nanoseconds: each
+    thread's own counter (/proc/PID/task/TID/schedstat), kept after the
+    thread ends. SDL's audio thread ends 1.5 s after the last sound, so a sum
+    of the live threads alone would go back between two readings; a thread
+    that ends between readings loses only its time since the last one. The
+    process's total (/proc/PID/stat) keeps ended threads but counts in 10 ms
+    ticks, too coarse for a move of 5 ms."""
+
+    def __init__(self, pid):
+        self.pid, self.seen = pid, {}
+
+    def ns(self):
+        for path in glob.glob(f"/proc/{self.pid}/task/*/schedstat"):
+            try:
+                with open(path) as f:
+                    self.seen[path] = int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass  # a thread that ended meanwhile
+        return sum(self.seen.values())
 
 
 def peak_rss_mb(pid):
@@ -223,6 +236,7 @@ class Bke:
                                         stderr=subprocess.PIPE)
         self.shown = threading.Event()
         threading.Thread(target=self._read_errors, daemon=True).start()
+        self.cpu = CpuMeter(self.process.pid)
 
     def _read_errors(self):
         for line in self.process.stderr:
@@ -287,79 +301,129 @@ def wait_black(x, window, point, since, timeout=2.0):
     raise Unmeasured("a mark did not appear within 2 s")
 
 
-def play_moves(x, bke, window, geometry):
-    """Ten moves, clicks and keys by turns; their delays and CPU times."""
-    delays, cpus = [], []
-    cells = MOVES + [1]
-    for i, cell in enumerate(cells):
-        if i == len(MOVES):
-            time.sleep(NEXT_GAME_WAIT)
-        point = window_point(geometry, *cell_centre(cell))
-        if x.pixel(window, *point) == 0:
+class Seat:
+    """One window size: an Xvfb of its own, a connection to it, and bke."""
+
+    def __init__(self, binary, size, *args):
+        self.size, self.x, self.bke = size, None, None
+        self.display = VirtualDisplay()
+        try:
+            self.x = X(self.display.name)
+            self.bke = Bke(binary, self.display, size, *args)
+            self.window, self.geometry = self.bke.wait_window(self.x)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.bke:
+            self.bke.stop()
+        if self.x:
+            self.x.close()
+        self.display.close()
+
+    def cpu_ns(self):
+        return self.bke.cpu.ns()
+
+    def pid(self):
+        return self.bke.process.pid
+
+    def point(self, cell):
+        return window_point(self.geometry, *cell_centre(cell))
+
+    def move(self, i, cell):
+        """Move i on `cell`, a click or a key by turns; its delay to the mark."""
+        point = self.point(cell)
+        if self.x.pixel(self.window, *point) == 0:
             raise Unmeasured(f"cell {cell} is taken before its move")
-        before = cpu_ns(bke.process.pid)
         if i % 2 == 0:
-            x.move(geometry[0] + point[0], geometry[1] + point[1])
+            self.x.move(self.geometry[0] + point[0], self.geometry[1] + point[1])
             time.sleep(0.05)
-            x.click()
+            self.x.click()
             sent = time.monotonic()
         else:
-            sent = x.key(ord(str(cell)))
+            sent = self.x.key(ord(str(cell)))
         try:
-            delays.append(wait_black(x, window, point, sent))
+            return wait_black(self.x, self.window, point, sent)
         except Unmeasured as why:
             raise Unmeasured(f"move {i + 1}, cell {cell}, at window pixel {point}: {why}")
-        # The move is over when the game waits again: the status bar follows
-        # the mark within a few milliseconds.
-        time.sleep(0.5)
-        cpus.append((cpu_ns(bke.process.pid) - before) / 1e6)
-        time.sleep(0.5)
-    return delays, cpus
 
 
-def measure_moves(binary, display, x, size):
-    bke = Bke(binary, display, size)
+def open_seats(binary, sizes, *args):
+    seats = []
     try:
-        window, geometry = bke.wait_window(x)
-        x.move(geometry[0] + geometry[2] // 2, geometry[1] + geometry[3] // 2)
-        x.focus(window)
+        for size in sizes:
+            try:
+                seats.append(Seat(binary, size, *args))
+            except Unmeasured as why:
+                raise Unmeasured(f"{size}: {why}")
+    except BaseException:
+        for seat in seats:
+            seat.close()
+        raise
+    return seats
+
+
+def measure_moves(binary, sizes):
+    """A match of two persons at every size at once, each move made at every
+    size in turn within the same few seconds, so that a slow spell of the
+    machine weighs on all sizes alike; one size after another the CPU per
+    move of the same size differs by 30% from run to run."""
+    seats = open_seats(binary, sizes)
+    delays = {seat.size: [] for seat in seats}
+    cpus = {seat.size: [] for seat in seats}
+    try:
+        for seat in seats:
+            g = seat.geometry
+            seat.x.move(g[0] + g[2] // 2, g[1] + g[3] // 2)
+            seat.x.focus(seat.window)
         for keysym in (0x20, ord("s"), ord("s")):  # title, SPELEN, SPELER vs SPELER
             time.sleep(1.0)
-            x.key(keysym)
+            for seat in seats:
+                seat.x.key(keysym)
         time.sleep(7.5)  # the coin toss
-        delays, cpus = play_moves(x, bke, window, geometry)
-        rss = peak_rss_mb(bke.process.pid)
+        for i, cell in enumerate(MOVES + [1]):
+            if i == len(MOVES):
+                time.sleep(NEXT_GAME_WAIT)
+            # Each size goes first as often as the others, and makes its
+            # move alone: the next begins once the last is over.
+            for seat in seats[i % len(seats):] + seats[:i % len(seats)]:
+                before = seat.cpu_ns()
+                try:
+                    delays[seat.size].append(seat.move(i, cell) * 1000)
+                except Unmeasured as why:
+                    raise Unmeasured(f"{seat.size}: {why}")
+                # The move is over when the game waits again: the status
+                # bar follows the mark within a few milliseconds.
+                time.sleep(0.5)
+                cpus[seat.size].append((seat.cpu_ns() - before) / 1e6)
+                time.sleep(0.2)
+        rss = {seat.size: peak_rss_mb(seat.pid()) for seat in seats}
     finally:
-        bke.stop()
-    ms = [d * 1000 for d in delays]
-    return {f"mark_{size}": [statistics.median(ms), max(ms)],
-            f"cpu_move_{size}": [statistics.median(cpus)], f"rss_{size}": [rss]}
+        for seat in seats:
+            seat.close()
+    figures = {}
+    for size in sizes:
+        figures[f"mark_{size}"] = [statistics.median(delays[size]), max(delays[size])]
+        figures[f"cpu_move_{size}"] = [statistics.median(cpus[size])]
+        figures[f"rss_{size}"] = [rss[size]]
+    return figures
 
 
 def measure_demos(binary, sizes):
-    """The demonstration at every size at once, each in an Xvfb of its own.
-    Started together they read the same clock tick for their random seed, so
-    they play the same games in step, and the figures differ only by what
-    the window's size costs; one after another they would each play other
-    games, and those differ by more than 10% over 15 s."""
-    displays, connections, demos = [], [], []
+    """The demonstration at every size at once. Started together they read
+    the same clock tick for their random seed, so they play the same games
+    in step, and the figures differ only by what the window's size costs;
+    one after another they would each play other games, and those differ by
+    more than 10% over 15 s."""
+    seats = open_seats(binary, sizes, "DEMO")
     try:
-        for _ in sizes:
-            displays.append(VirtualDisplay())
-            connections.append(X(displays[-1].name))
-        demos = [Bke(binary, display, size, "DEMO") for display, size in zip(displays, sizes)]
-        for bke, x in zip(demos, connections):
-            bke.wait_window(x)
-        before = [cpu_ns(bke.process.pid) for bke in demos]
+        before = [seat.cpu_ns() for seat in seats]
         time.sleep(DEMO_SECONDS)
-        after = [cpu_ns(bke.process.pid) for bke in demos]
+        after = [seat.cpu_ns() for seat in seats]
     finally:
-        for bke in demos:
-            bke.stop()
-        for x in connections:
-            x.close()
-        for display in displays:
-            display.close()
+        for seat in seats:
+            seat.close()
     return {f"demo_cpu_{size}": [(a - b) / 1e9 / DEMO_SECONDS * 100]
             for size, b, a in zip(sizes, before, after)}
 
@@ -369,24 +433,11 @@ def main():
         sys.exit(__doc__)
     binary = os.path.abspath(sys.argv[1])
     sizes = sys.argv[2:] or ["640x480", "default", "3840x2160"]
-    display = x = None
     try:
-        display = VirtualDisplay()
-        x = X(display.name)
-        figures = {}
-        for size in sizes:
-            try:
-                figures.update(measure_moves(binary, display, x, size))
-            except Unmeasured as why:
-                raise Unmeasured(f"{size}: {why}")
+        figures = measure_moves(binary, sizes)
         figures.update(measure_demos(binary, sizes))
     except Unmeasured as why:
         sys.exit(f"window_figures: {why}")
-    finally:
-        if x:
-            x.close()
-        if display:
-            display.close()
     for key, values in figures.items():
         print(key, *(f"{v:.2f}" for v in values))
 

@@ -3,8 +3,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,12 +19,21 @@ namespace {
 
 constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
+// The largest whole scale k that X Render draws exactly. Window pixel x
+// samples the screen at (x + 0.5) / k, which lies at least 0.5 / k from the
+// edge of a screen pixel; with 1 / k rounded to 16 fraction bits the sample
+// drifts by up to 640 k / 2^17 at the far edge, which stays below that
+// margin up to k = 10. (A matrix that leaves the division to its third row
+// would be exact at every scale, but the X server takes it as projective
+// and draws it on its slow path.)
+constexpr int kMaxRenderScale = 10;
 
-// An 8-bit channel in the bits of `mask`, its high bits repeated below it
-// in a channel wider than 8 bits.
+// An 8-bit channel in the bits of `mask`: its high bits when the channel is
+// narrower, and in a wider one (10 bits of deep colour) its high bits
+// repeated below it, so that full stays full.
 uint32_t Channel(uint8_t value, unsigned long mask) {
   const int bits = std::popcount(mask), shift = std::countr_zero(mask);
-  if (bits == 0) return 0;
+  if (bits == 0 || bits > 16) return 0;
   uint32_t v = bits >= 8 ? uint32_t{value} << (bits - 8) : uint32_t{value} >> (8 - bits);
   if (bits > 8) v |= uint32_t{value} >> (16 - bits);
   return v << shift;
@@ -76,8 +87,13 @@ class X11Picture final : public WindowPicture {
   // The screen's pixels in the window's format, on the server: what changed
   // goes there first.
   Pixmap screen_;
-  // The screen stretched across to the picture's width, 480 rows high;
-  // its rows are then copied down onto the window.
+  // At a whole scale the X Render extension draws `screen_` scaled onto
+  // the window in one request; 0 without the extension.
+  ::Picture screenPicture_ = 0, windowPicture_ = 0;
+  int wholeScale_ = 0;  // the scale `screenPicture_` is set to, 0 for none
+  // At other scales the screen stretched across to the picture's width, 480
+  // rows high: each screen column is copied onto the columns that show it,
+  // then each row of this onto the window rows that show it.
   Pixmap across_ = 0;
   int acrossWidth_ = 0;
   // The pixels on their way to `screen_`, 640 by 480.
@@ -105,6 +121,13 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
   // The pixels are written as this machine's words; Xlib reorders them for
   // a server of the other byte order.
   if (image_) image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  int event = 0, error = 0;
+  if (!XRenderQueryExtension(display_, &event, &error)) return;
+  if (const XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual_)) {
+    screenPicture_ = XRenderCreatePicture(display_, screen_, format, 0, nullptr);
+    windowPicture_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
+    XRenderSetPictureFilter(display_, screenPicture_, FilterNearest, nullptr, 0);
+  }
 }
 
 X11Picture::~X11Picture() {
@@ -112,6 +135,8 @@ X11Picture::~X11Picture() {
     image_->data = nullptr;  // the vector's
     XDestroyImage(image_);
   }
+  if (screenPicture_) XRenderFreePicture(display_, screenPicture_);
+  if (windowPicture_) XRenderFreePicture(display_, windowPicture_);
   if (across_) XFreePixmap(display_, across_);
   XFreePixmap(display_, screen_);
   XFreeGC(display_, gc_);
@@ -130,6 +155,16 @@ uint32_t X11Picture::Pixel(Rgb c) const {
 
 void X11Picture::Refit(const PictureRect& fit) {
   scaler_.Fit(fit);
+  const int scale = fit.w / kWidth;
+  if (screenPicture_ && scale <= kMaxRenderScale && fit.w == kWidth * scale &&
+      fit.h == kHeight * scale) {
+    const auto step = static_cast<XFixed>(std::lround(65536.0 / scale));  // 1 / k, rounded
+    XTransform transform = {{{step, 0, 0}, {0, step, 0}, {0, 0, XDoubleToFixed(1)}}};
+    XRenderSetPictureTransform(display_, screenPicture_, &transform);
+    wholeScale_ = scale;
+    return;
+  }
+  wholeScale_ = 0;
   if (fit.w == acrossWidth_) return;
   if (across_) XFreePixmap(display_, across_);
   across_ = XCreatePixmap(display_, window_, fit.w, kHeight, depth_);
@@ -188,6 +223,13 @@ void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColou
   const int rows = area.y1 - area.y0;
   XPutImage(display_, screen_, gc_, image_, area.x0, area.y0, area.x0, area.y0, area.x1 - area.x0,
             rows);
+  const PictureRect& fit = scaler_.Picture();
+  if (const int k = wholeScale_) {
+    XRenderComposite(display_, PictOpSrc, screenPicture_, 0, windowPicture_, k * area.x0,
+                     k * area.y0, 0, 0, fit.x + k * area.x0, fit.y + k * area.y0,
+                     k * (area.x1 - area.x0), k * rows);
+    return;
+  }
   // Across: each screen column onto the columns of `across_` that show it,
   // in the area's rows only.
   ForEachRun(
@@ -196,7 +238,6 @@ void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColou
         XCopyArea(display_, screen_, across_, gc_, from, area.y0, count, rows, to, area.y0);
       });
   // Down: each row of `across_` onto the window rows that show it.
-  const PictureRect& fit = scaler_.Picture();
   const int left = scaler_.ColumnStart(area.x0);
   const int width = scaler_.ColumnStart(area.x1) - left;
   if (width <= 0) return;
