@@ -9,10 +9,10 @@ XGetImage; then it runs the demonstration at every size at once. The sizes
 are compared with each other, so they are measured side by side, under the
 same load of the machine. It prints, one line a figure:
 
-    mark_<size> <median ms> <worst ms>   input to mark, 10 moves (5 clicks, 5 keys)
-    cpu_move_<size> <ms>                 CPU of bke per move (median of the 10)
+    mark_<size> <median ms> <worst ms>   input to mark, 19 moves (clicks and keys by turns)
+    cpu_move_<size> <ms>                 CPU of bke per move (median of the 19)
     rss_<size> <MB>                      bke's peak memory (VmHWM) after them
-    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 15 s
+    demo_cpu_<size> <% of a core>        CPU of `bke DEMO` over 30 s
 
 Sizes: 640x480 (scale 1), 1920x1440 (scale 3), default (the default scale
 of that screen: 2560x1920) and 3840x2160 (the whole screen: the window is
@@ -42,7 +42,11 @@ SIZES = {"640x480": ({"BKE_SCALE": "1"}, None), "1920x1440": ({"BKE_SCALE": "3"}
 # A drawn game whoever begins; the first move of the next game makes the tenth.
 MOVES = [1, 2, 3, 5, 4, 6, 8, 7, 9]
 NEXT_GAME_WAIT = 11.0  # from the drawn game's last mark to the next game's turn (the coin toss)
-DEMO_SECONDS = 15.0
+# Two drawn games and the first move of a third, and 30 s of the
+# demonstration: sizes that cost the same differ by up to 10% in a figure of
+# half as many.
+MOVE_CELLS = MOVES * 2 + [1]
+DEMO_SECONDS = 30.0
 
 
 class Unmeasured(Exception):
@@ -304,16 +308,20 @@ def wait_black(x, window, point, since, timeout=2.0):
 class Seat:
     """One window size: an Xvfb of its own, a connection to it, and bke."""
 
-    def __init__(self, binary, size, *args):
+    def __init__(self, size):
         self.size, self.x, self.bke = size, None, None
         self.display = VirtualDisplay()
         try:
             self.x = X(self.display.name)
-            self.bke = Bke(binary, self.display, size, *args)
-            self.window, self.geometry = self.bke.wait_window(self.x)
         except BaseException:
             self.close()
             raise
+
+    def start(self, binary, *args):
+        self.bke = Bke(binary, self.display, self.size, *args)
+
+    def settle(self):
+        self.window, self.geometry = self.bke.wait_window(self.x)
 
     def close(self):
         if self.bke:
@@ -349,14 +357,35 @@ class Seat:
             raise Unmeasured(f"move {i + 1}, cell {cell}, at window pixel {point}: {why}")
 
 
+CLOCK_TICK = 65536 / 1193180  # the PC's clock tick, in seconds
+
+
+def wait_for_clock_tick():
+    """Sleeps until just after the PC's clock, which counts ticks since local
+    midnight, reads its next tick."""
+    now = time.time()
+    local = time.localtime(now)
+    since_midnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + now % 1
+    next_tick = (int(since_midnight / CLOCK_TICK) + 1) * CLOCK_TICK
+    time.sleep(next_tick - since_midnight + 0.002)
+
+
 def open_seats(binary, sizes, *args):
+    """A seat for each size, bke started in all of them at once, just after a
+    clock tick: the game reads the clock for its random seed within a few
+    milliseconds of starting, so all take the same seed."""
     seats = []
     try:
         for size in sizes:
+            seats.append(Seat(size))
+        wait_for_clock_tick()
+        for seat in seats:
+            seat.start(binary, *args)
+        for seat in seats:
             try:
-                seats.append(Seat(binary, size, *args))
+                seat.settle()
             except Unmeasured as why:
-                raise Unmeasured(f"{size}: {why}")
+                raise Unmeasured(f"{seat.size}: {why}")
     except BaseException:
         for seat in seats:
             seat.close()
@@ -382,8 +411,8 @@ def measure_moves(binary, sizes):
             for seat in seats:
                 seat.x.key(keysym)
         time.sleep(7.5)  # the coin toss
-        for i, cell in enumerate(MOVES + [1]):
-            if i == len(MOVES):
+        for i, cell in enumerate(MOVE_CELLS):
+            if i > 0 and i % len(MOVES) == 0:
                 time.sleep(NEXT_GAME_WAIT)
             # Each size goes first as often as the others, and makes its
             # move alone: the next begins once the last is over.
@@ -415,7 +444,7 @@ def measure_demos(binary, sizes):
     the same clock tick for their random seed, so they play the same games
     in step, and the figures differ only by what the window's size costs;
     one after another they would each play other games, and those differ by
-    more than 10% over 15 s."""
+    more than 10% over 30 s."""
     seats = open_seats(binary, sizes, "DEMO")
     try:
         before = [seat.cpu_ns() for seat in seats]
