@@ -1,4 +1,5 @@
 // Picks the host, runs the game and turns its end into the exit status.
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -16,11 +17,9 @@ int main(int argc, char** argv) {
   const bke::HostOptions options = bke::ParseHostOptions({argv + 1, argv + argc});
   switch (options.action) {
     case bke::HostOptions::Action::kHelp:
-      std::fputs(bke::UsageText().c_str(), stdout);
-      return 0;
+      return bke::WriteText(bke::UsageText());
     case bke::HostOptions::Action::kVersion:
-      std::puts("bke " BKE_VERSION);
-      return 0;
+      return bke::WriteText("bke " BKE_VERSION "\n");
     case bke::HostOptions::Action::kUsageError:
       std::fprintf(stderr, "bke: %s (bke --help lists the options)\n", options.error.c_str());
       return 2;

@@ -150,6 +150,16 @@ class Checks(window_test.Checks):
         finally:
             bke.stop()
 
+        # The text of --help and --version on a full disk is lost too.
+        for option in ("--help", "--version"):
+            with open("/dev/full", "w") as full:
+                result = subprocess.run([self.bke_binary, option], stdout=full,
+                                        stderr=subprocess.PIPE, timeout=15)
+            lines = result.stderr.decode(errors="replace").splitlines()
+            self.check(f"{option} on /dev/full gives status 1 and one line",
+                       result.returncode == 1 and len(lines) == 1 and "No space left" in lines[0],
+                       f"status {result.returncode}, standard error {lines}")
+
         # A reader that reads one line and goes away.
         log = os.path.join(self.work, "pipe.err")
         read_end, write_end = os.pipe()

@@ -41,6 +41,25 @@ bool OpenMissingStandardDescriptors() {
 
 std::string FreshLine(int columns) { return std::string(columns, ' ') + "\r"; }
 
+namespace {
+
+// Writes `text` to standard output. A reader that has gone away (bke |
+// head -1) is no failure; otherwise says what could not be written, on
+// standard error, and returns false.
+bool WriteStandardOutput(const std::string& text, const char* what) {
+  // A reader that has gone away gives EPIPE here instead of the signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (WriteAll(STDOUT_FILENO, text) || errno == EPIPE) return true;
+  std::fprintf(stderr, "bke: cannot write %s: %s\n", what, std::strerror(errno));
+  return false;
+}
+
+}  // namespace
+
+int WriteText(const std::string& text) {
+  return WriteStandardOutput(text, "to standard output") ? 0 : 1;
+}
+
 int WriteClosingScreen(int status, bool outputWasClosed) {
   if (!machine.textMode || machine.text.lastRowWritten == 0) return status;
   const int failed = status == 0 ? 1 : status;
@@ -51,11 +70,7 @@ int WriteClosingScreen(int status, bool outputWasClosed) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string text = TextScreenDump(terminal);
   if (terminal) text = FreshLine(TerminalColumns(STDOUT_FILENO)) + text;
-  // A reader that has gone away gives EPIPE here instead of the signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  if (WriteAll(STDOUT_FILENO, text) || errno == EPIPE) return status;
-  std::fprintf(stderr, "bke: cannot write the closing screen: %s\n", std::strerror(errno));
-  return failed;
+  return WriteStandardOutput(text, "the closing screen") ? status : failed;
 }
 
 }  // namespace bke

@@ -18,6 +18,11 @@ bool OpenMissingStandardDescriptors();
 // return.
 std::string FreshLine(int columns);
 
+// Writes the text of --help or --version to standard output and gives the
+// exit status: 0, or 1 when it could not be written, with one line on
+// standard error. A reader that has gone away is no failure.
+int WriteText(const std::string& text);
+
 // Writes the closing screen, the text screen as it outlives the program, to
 // standard output (`outputWasClosed`: it had been closed at the start) and
 // gives the exit status: `status`, or 1 when the closing screen could not be
