@@ -28,6 +28,7 @@
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_picture.h"
+#include "host/sdl/x11_event_wait.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 
@@ -161,6 +162,7 @@ class SdlHost final : public Host {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPicture> picture_;
+  std::unique_ptr<X11EventWait> x11Wait_;  // null: SDL's own wait
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool cursorShown_ = true;
@@ -175,6 +177,7 @@ class SdlHost final : public Host {
 SdlHost::~SdlHost() {
   speaker_.reset();
   if (cursor_) SDL_FreeCursor(cursor_);
+  x11Wait_.reset();
   picture_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -216,6 +219,7 @@ void SdlHost::OpenWindow() {
     std::fprintf(stderr, "bke: cannot open the window: %s\n", SDL_GetError());
     throw ProgramEnd{1};
   }
+  x11Wait_ = OpenX11EventWait(window_);
   SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, kWidth / 4, kHeight / 4);
   SDL_DisplayMode mode{};
@@ -290,7 +294,11 @@ void SdlHost::WaitForEvent(Machine& m, double seconds) {
   const int ms = std::isinf(seconds) ? -1
                                      : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0,
                                                                    static_cast<double>(INT_MAX)));
-  SDL_WaitEventTimeout(nullptr, ms);
+  if (x11Wait_) {
+    x11Wait_->Wait(ms);
+  } else {
+    SDL_WaitEventTimeout(nullptr, ms);
+  }
   HandleQueued(m);
 }
 
