@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "game/program.h"
-#include "host/sdl/sdl_host.h"
 #include "stepped_host.h"
 
 namespace bke {
@@ -78,12 +76,9 @@ class BurstHost : public SteppedHost {
 }  // namespace bke
 
 int main() {
-  std::unique_ptr<bke::Host> sdl = bke::OpenSdlHost();
-  if (!sdl) return 1;
-  bke::BurstHost host(std::move(sdl));
-  bke::ResetMachine(host);
-  bke::machine.programDir = BKE_SOURCE_DIR "/data";
-  bke::RunBke();
+  const std::unique_ptr<bke::BurstHost> played = bke::PlayGameUnder<bke::BurstHost>();
+  if (!played) return 1;
+  bke::BurstHost& host = *played;
   if (host.answeredAfter < 0) {
     std::fprintf(stderr, "click_burst: no menu within %.0f s of the burst\n", bke::kGiveUp);
     return 1;

@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "game/program.h"
-#include "host/sdl/sdl_host.h"
 #include "stepped_host.h"
 
 namespace bke {
@@ -65,12 +63,9 @@ class TimingHost : public SteppedHost {
 }  // namespace bke
 
 int main() {
-  std::unique_ptr<bke::Host> sdl = bke::OpenSdlHost();
-  if (!sdl) return 1;
-  bke::TimingHost host(std::move(sdl));
-  bke::ResetMachine(host);
-  bke::machine.programDir = BKE_SOURCE_DIR "/data";
-  bke::RunBke();
+  const std::unique_ptr<bke::TimingHost> played = bke::PlayGameUnder<bke::TimingHost>();
+  if (!played) return 1;
+  bke::TimingHost& host = *played;
   if (host.delays.size() != std::size(bke::kCells)) {
     std::fprintf(stderr, "click_to_mark: %zu of %zu marks seen\n", host.delays.size(),
                  std::size(bke::kCells));

@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "game/program.h"
-#include "host/sdl/sdl_host.h"
 #include "state/game_state.h"
 #include "stepped_host.h"
 #include "thread_cpu.h"
@@ -72,12 +70,9 @@ class BarHost : public SteppedHost {
 }  // namespace bke
 
 int main() {
-  std::unique_ptr<bke::Host> sdl = bke::OpenSdlHost();
-  if (!sdl) return 1;
-  bke::BarHost host(std::move(sdl));
-  bke::ResetMachine(host);
-  bke::machine.programDir = BKE_SOURCE_DIR "/data";
-  bke::RunBke();
+  const std::unique_ptr<bke::BarHost> played = bke::PlayGameUnder<bke::BarHost>();
+  if (!played) return 1;
+  bke::BarHost& host = *played;
   if (host.bars != bke::kGames) {
     std::fprintf(stderr, "effect_cpu: %d of %d bars seen\n", host.bars, bke::kGames);
     return 1;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/program.h"
 #include "host/host.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/machine.h"
 
 namespace bke {
@@ -48,5 +50,19 @@ class SteppedHost : public Host {
  private:
   std::unique_ptr<Host> host_;
 };
+
+// Opens the SDL host and plays the game on it from the start under the hand
+// of a T, a SteppedHost, with the data files of the source tree; gives the T
+// for its figures, or null when the host cannot be opened.
+template <typename T>
+std::unique_ptr<T> PlayGameUnder() {
+  std::unique_ptr<Host> sdl = OpenSdlHost();
+  if (!sdl) return nullptr;
+  auto host = std::make_unique<T>(std::move(sdl));
+  ResetMachine(*host);
+  machine.programDir = BKE_SOURCE_DIR "/data";
+  RunBke();
+  return host;
+}
 
 }  // namespace bke

@@ -6,8 +6,12 @@ windowclose destroys the window under its program instead, which no program
 survives.) Usage: x11_close.py WINDOW_ID, with DISPLAY set.
 """
 import ctypes
-import ctypes.util
+import os
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x11_display import open_display  # noqa: E402
 
 
 class XClientMessageEvent(ctypes.Structure):
@@ -32,19 +36,9 @@ CLIENT_MESSAGE = 33
 
 def main():
     window = int(sys.argv[1], 0)
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11, display = open_display("x11_close")
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("x11_close: cannot open the display")
     event = XEvent()
     event.xclient.type = CLIENT_MESSAGE
     event.xclient.window = window

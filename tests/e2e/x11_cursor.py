@@ -5,7 +5,12 @@ them white, B black). Usage: x11_cursor.py, with DISPLAY set.
 """
 import ctypes
 import ctypes.util
+import os
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x11_display import open_display  # noqa: E402
 
 
 class XFixesCursorImage(ctypes.Structure):
@@ -21,12 +26,7 @@ class XFixesCursorImage(ctypes.Structure):
 
 
 def describe():
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
     xfixes = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    x11.XFree.argtypes = [ctypes.c_void_p]
     xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
                                             ctypes.POINTER(ctypes.c_int)]
     xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
@@ -34,9 +34,7 @@ def describe():
     xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
     xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("x11_cursor: cannot open the display")
+    x11, display = open_display("x11_cursor")
     a, b = ctypes.c_int(), ctypes.c_int()
     if not xfixes.XFixesQueryExtension(display, ctypes.byref(a), ctypes.byref(b)):
         sys.exit("x11_cursor: the X server has no XFixes")

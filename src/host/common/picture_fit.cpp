@@ -51,6 +51,15 @@ PictureRect FitPicture(int windowWidth, int windowHeight, Scaling scaling) {
                                     : FitPicture(windowWidth, windowHeight);
 }
 
+std::vector<PictureRect> Bars(int windowWidth, int windowHeight, const PictureRect& p) {
+  std::vector<PictureRect> bars = {{0, 0, windowWidth, p.y},
+                                   {0, p.y + p.h, windowWidth, windowHeight - p.y - p.h},
+                                   {0, p.y, p.x, p.h},
+                                   {p.x + p.w, p.y, windowWidth - p.x - p.w, p.h}};
+  std::erase_if(bars, [](const PictureRect& r) { return r.w <= 0 || r.h <= 0; });
+  return bars;
+}
+
 ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture) {
   return {MapAxis(wx, picture.x, picture.w, kWidth), MapAxis(wy, picture.y, picture.h, kHeight)};
 }

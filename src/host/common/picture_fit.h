@@ -27,6 +27,10 @@ PictureRect FitPictureSharp(int windowWidth, int windowHeight);
 // FitPictureSharp or FitPicture, as `scaling` says.
 PictureRect FitPicture(int windowWidth, int windowHeight, Scaling scaling);
 
+// The black bars around `picture` in a window of that size: above, below,
+// left and right of it, those that are not empty.
+std::vector<PictureRect> Bars(int windowWidth, int windowHeight, const PictureRect& picture);
+
 struct ScreenPoint {
   int x = 0, y = 0;
 };

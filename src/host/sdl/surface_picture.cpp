@@ -12,16 +12,6 @@ namespace {
 
 SDL_Rect ToSdl(const PictureRect& r) { return {r.x, r.y, r.w, r.h}; }
 
-// The black bars around the picture: above, below, left and right of it.
-std::vector<SDL_Rect> Bars(int w, int h, const PictureRect& p) {
-  std::vector<SDL_Rect> bars = {{0, 0, w, p.y},
-                                {0, p.y + p.h, w, h - p.y - p.h},
-                                {0, p.y, p.x, p.h},
-                                {p.x + p.w, p.y, w - p.x - p.w, p.h}};
-  std::erase_if(bars, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-  return bars;
-}
-
 class SurfacePicture final : public WindowPicture {
  public:
   explicit SurfacePicture(SDL_Window* window) : window_(window) {}
@@ -68,8 +58,10 @@ bool SurfacePicture::Show(const Machine& m, bool whole, const PictureRect& fit) 
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (whole) {
-    for (const SDL_Rect& bar : Bars(s->w, s->h, fit))
-      SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 0, 0, 0));
+    for (const PictureRect& bar : Bars(s->w, s->h, fit)) {
+      const SDL_Rect r = ToSdl(bar);
+      SDL_FillRect(s, &r, SDL_MapRGB(s->format, 0, 0, 0));
+    }
     return SDL_UpdateWindowSurface(window_) == 0;
   }
   return sent.empty() ||

@@ -1,11 +1,11 @@
 #include "host/sdl/x11_event_wait.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
 
 #include <ctime>
+
+#include "host/sdl/x11_window.h"
 
 namespace bke {
 
@@ -44,10 +44,9 @@ class ConnectionWait final : public X11EventWait {
 }  // namespace
 
 std::unique_ptr<X11EventWait> OpenX11EventWait(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return std::make_unique<ConnectionWait>(info.info.x11.display);
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return nullptr;
+  return std::make_unique<ConnectionWait>(x11->display);
 }
 
 }  // namespace bke

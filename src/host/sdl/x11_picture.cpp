@@ -1,7 +1,5 @@
 #include "host/sdl/x11_picture.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrender.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "host/common/picture_pixels.h"
+#include "host/sdl/x11_window.h"
 #include "platform/screen.h"
 
 namespace bke {
@@ -96,8 +95,10 @@ class X11Picture final : public WindowPicture {
   // then each row of this onto the window rows that show it.
   Pixmap across_ = 0;
   int acrossWidth_ = 0;
-  // The pixels on their way to `screen_`, 640 by 480.
+  // The pixels on their way to `screen_`, 640 by 480, drawn there by a
+  // scaler at scale 1.
   std::vector<uint32_t> pixels_;
+  PictureScaler unscaled_;
   XImage* image_;
   int windowW_ = 0, windowH_ = 0;
   PictureScaler scaler_;
@@ -111,6 +112,7 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
       visual_(a.visual),
       depth_(a.depth),
       pixels_(kWidth * kHeight) {
+  unscaled_.Fit({0, 0, kWidth, kHeight});
   XGCValues values{};
   values.graphics_exposures = False;  // copies between drawables of our own
   gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
@@ -192,18 +194,8 @@ bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   }
   if (whole) {
     XSetForeground(display_, gc_, black);
-    const XRectangle bars[] = {
-        {0, 0, static_cast<unsigned short>(w), static_cast<unsigned short>(fit.y)},
-        {0, static_cast<short>(fit.y + fit.h), static_cast<unsigned short>(w),
-         static_cast<unsigned short>(h - fit.y - fit.h)},
-        {0, static_cast<short>(fit.y), static_cast<unsigned short>(fit.x),
-         static_cast<unsigned short>(fit.h)},
-        {static_cast<short>(fit.x + fit.w), static_cast<short>(fit.y),
-         static_cast<unsigned short>(w - fit.x - fit.w), static_cast<unsigned short>(fit.h)}};
-    for (const XRectangle& bar : bars) {
-      if (bar.width > 0 && bar.height > 0) {
-        XFillRectangle(display_, window_, gc_, bar.x, bar.y, bar.width, bar.height);
-      }
+    for (const PictureRect& bar : Bars(w, h, fit)) {
+      XFillRectangle(display_, window_, gc_, bar.x, bar.y, bar.w, bar.h);
     }
     Send(m, {0, 0, kWidth, kHeight}, colours);
   } else {
@@ -215,11 +207,7 @@ bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
 
 void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
   if (area.Empty()) return;
-  for (int y = area.y0; y < area.y1; ++y) {
-    const uint8_t* from = &m.screen.pixels[y * kWidth];
-    uint32_t* to = &pixels_[y * kWidth];
-    for (int x = area.x0; x < area.x1; ++x) to[x] = colours[from[x] & 15];
-  }
+  unscaled_.Draw(m, area, colours, pixels_.data(), kWidth * static_cast<int>(sizeof(uint32_t)));
   const int rows = area.y1 - area.y0;
   XPutImage(display_, screen_, gc_, image_, area.x0, area.y0, area.x0, area.y0, area.x1 - area.x0,
             rows);
@@ -252,11 +240,10 @@ void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColou
 }  // namespace
 
 std::unique_ptr<WindowPicture> OpenX11Picture(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  Display* display = info.info.x11.display;
-  const Window xWindow = info.info.x11.window;
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return nullptr;
+  Display* display = x11->display;
+  const Window xWindow = x11->window;
   XWindowAttributes a{};
   // SDL gives a window of direct colour (Xvfb's default at 24 planes) a
   // colour map that passes every channel through as it is.
