@@ -32,11 +32,13 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       --m.visibility;
       break;
     case 3:
+      m.readSinceWait = true;
       bx = static_cast<int16_t>(m.buttons);
       cx = m.x;
       dx = m.y;
       break;
     case 5: {
+      m.readSinceWait = true;
       // One change per call, so that no press or release between two calls
       // is lost; the driver then reports the place where that change was
       // made, as a real driver reports it at the moment of a release.

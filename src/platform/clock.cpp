@@ -43,6 +43,7 @@ void Idle() {
   Host& host = *machine.host;
   const bool timed = machine.clockRead;
   machine.clockRead = false;
+  machine.mouse.BeginWait(true);
   host.Idle(timed ? NextTickTime(host) : std::numeric_limits<double>::infinity(), machine);
   if (machine.quitRequested) throw QuitRequest{};
 }

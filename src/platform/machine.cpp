@@ -30,7 +30,17 @@ void Machine::MovePointer(int x, int y) {
 
 void Machine::ChangeButtons(uint16_t state) {
   mouse.latest = {state, mouse.pointerX, mouse.pointerY};
-  if (mouse.changes.size() < MouseDevice::kChangeQueueSize) mouse.changes.push_back(mouse.latest);
+  if (mouse.keepingChanges && mouse.changes.size() < MouseDevice::kChangeQueueSize) {
+    mouse.changes.push_back(mouse.latest);
+  }
+}
+
+void MouseDevice::BeginWait(bool idle) {
+  // Dropping the kept changes leaves the driver to catch up with `latest`,
+  // the buttons as they are now, at its next call of function 5.
+  if (!idle || !readSinceWait) changes.clear();
+  readSinceWait = false;
+  keepingChanges = idle;
 }
 
 }  // namespace bke

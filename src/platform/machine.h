@@ -66,15 +66,24 @@ struct MouseDevice {
   ButtonChange latest;
 
   // Button changes the host has seen and the driver has not yet handed out;
-  // function 5 takes one per call, so a press and a release that arrive
-  // between two polls are both seen, each at the place where it was made.
-  // Sixteen changes are eight clicks: a double click made while a sound
-  // effect or an animation step holds the game is kept whole with room to
-  // spare, yet a burst of clicks replays for a fraction of a second, not for
-  // as long as it took to make. A change beyond that is dropped, as a key
-  // is beyond the keyboard buffer's fifteen.
+  // function 5 takes one per call. They are kept only while the game idles
+  // in a loop that polls the mouse: as designed, such a loop polls without
+  // pause and sees every change as it comes, so a press and a release that
+  // arrive between two of its polls are both seen, each at the place where
+  // it was made. Changes that arrive while the game does anything else (a
+  // sound, a winning bar, a match-end screen) leave only the buttons as they
+  // are when it polls again: a click made meanwhile is not seen, a button
+  // still held is seen down. Sixteen changes are eight clicks, far more than
+  // a hand makes between two polls; a change beyond that is dropped, as a
+  // key is beyond the keyboard buffer's fifteen.
   static constexpr size_t kChangeQueueSize = 16;
   std::deque<ButtonChange> changes;
+  // Changes that arrive now go into `changes`: the game idles in a loop that
+  // may poll the mouse.
+  bool keepingChanges = true;
+  // The game has asked the driver for the buttons or the place (function 3
+  // or 5) since it last waited.
+  bool readSinceWait = false;
   // The last call of function 5 handed out a change: the driver reports its
   // place until a call finds no change waiting.
   bool holdingChange = false;
@@ -89,6 +98,14 @@ struct MouseDevice {
   // A change waits for function 5 (a queued one, or the catch-up after
   // dropped ones).
   bool ChangePending() const { return !changes.empty() || buttons != latest.buttons; }
+
+  // The game begins a wait, in which the host may deliver input: the idle
+  // of a polling loop (`idle`), or a wait that paces a tone. Changes kept
+  // during the wait before stay only when the game has read the mouse since
+  // then, which makes that wait a polling loop's (the rule that makes an
+  // idle wait for the next clock tick when its loop read the clock); a tone
+  // is never waited for inside such a loop.
+  void BeginWait(bool idle);
 };
 
 struct Machine {
@@ -125,8 +142,9 @@ struct Machine {
   void PushKey(const std::string& key);
   // The pointer moved (clamped to the screen).
   void MovePointer(int x, int y);
-  // The buttons changed to `state` where the pointer is now; each change is
-  // kept for the driver, dropped when its queue is full.
+  // The buttons changed to `state` where the pointer is now; the change is
+  // kept for the driver while the game idles in a polling loop and its
+  // queue has room.
   void ChangeButtons(uint16_t state);
   // The user asked to end the game: the next wait unwinds to the closing screen.
   void RequestQuit() { quitRequested = true; }

@@ -33,7 +33,10 @@ void PlayTone(int hz, float duration) {
   const long n = std::min(RoundHalfEven(duration * 22.0f), 65535L);
   if (n == 0) return;
   const long periods = std::min(n + n / 2, 65535L);
-  if (host.Now() < machine.toneEnd) host.WaitUntil(machine.toneEnd, machine);
+  if (host.Now() < machine.toneEnd) {
+    machine.mouse.BeginWait(false);  // a sounding game polls no mouse
+    host.WaitUntil(machine.toneEnd, machine);
+  }
   if (machine.quitRequested) throw QuitRequest{};
   // A tone that follows its predecessor starts where that one ended, so a
   // run of tones plays back to back without drift, even when the host woke a

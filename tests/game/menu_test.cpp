@@ -275,24 +275,23 @@ TEST_F(FlowTest, ABurstOfClicksOnAnOccupiedCellThenEscReachesTheMenuSoon) {
   EXPECT_LE(reached - kBurstEnd, 2.0);
 }
 
-TEST_F(FlowTest, AClickOnStopDuringTheWinnersScreenCountsWhereItWasMade) {
-  // The match-end screen reads no input while "Gewonnen" grows; a click on
-  // STOP made then, with the pointer moved on to "Nog een keer ?" before the
-  // question comes, is a click on STOP: back to the menu, no new match.
+TEST_F(FlowTest, AClickAtTheQuestionCountsWhereItWasMade) {
+  // A click on STOP and a move on to "Nog een keer ?" that reach the waiting
+  // question at one moment (a host that woke late hands them over together)
+  // are a click on STOP: back to the menu, no new match.
   Draws({0.2f, 0.3f});
   ToMatch("s");
-  const double t = WinMatch(host, 10);
-  host.Call(t - 1.1, [] {
-    EXPECT_EQ(score1, 300);
-    EXPECT_LT(machine.mouse.visibility, 0);  // the screen is still growing
-  });
-  host.Click(t - 1, 100, 450);
-  host.Move(t - 0.5, 400, 365);
-  host.Call(t + 5, [] {
+  const double t = WinMatch(host, 10) + 5;
+  host.Call(t - 0.5, [] { EXPECT_EQ(machine.mouse.visibility, 0); });  // the question waits
+  host.Move(t, 100, 450);
+  host.Buttons(t, 1);
+  host.Buttons(t, 0);
+  host.Move(t, 400, 365);
+  host.Call(t + 1, [] {
     EXPECT_TRUE(OnMenu());
     EXPECT_EQ(score1, 300);
   });
-  EXPECT_EQ(Play(t + 6), -1);
+  EXPECT_EQ(Play(t + 2), -1);
 }
 
 TEST_F(FlowTest, AfterTheMatchNogEenKeerStartsAgainAndStopLeaves) {

@@ -171,6 +171,59 @@ TEST_F(MouseDriverTest, ADroppedChangeNeverLeavesAButtonSeenDown) {
   EXPECT_EQ(Call(3).cx, 5);
 }
 
+// The waits the game makes and the button changes that arrive in them, in
+// order: 'i' the idle of a loop that may poll, 't' the wait for a tone,
+// 'r' a call of function 5 (its state is noted), '0' to '3' a change of the
+// buttons to that state.
+struct WaitCase {
+  const char* name;
+  const char* steps;
+  const char* seen;  // the states function 5 gave, in order
+  friend std::ostream& operator<<(std::ostream& os, const WaitCase& c) { return os << c.name; }
+};
+
+class KeptWhilePollingTest : public MouseDriverTest,
+                             public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(KeptWhilePollingTest, ChangesAreKeptOnlyWhileALoopPollsTheMouse) {
+  std::string seen;
+  for (const char* step = GetParam().steps; *step; ++step) {
+    switch (*step) {
+      case 'i':
+        machine.mouse.BeginWait(true);
+        break;
+      case 't':
+        machine.mouse.BeginWait(false);
+        break;
+      case 'r':
+        seen += static_cast<char>('0' + Call(5).ax);
+        break;
+      default:
+        machine.ChangeButtons(static_cast<uint16_t>(*step - '0'));
+    }
+  }
+  EXPECT_EQ(seen, GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptWhilePollingTest,
+                         ::testing::Values(
+                             // A loop that reads the mouse and idles: both halves of a click.
+                             WaitCase{"ClickBetweenTwoPolls", "ri10rrr", "0100"},
+                             // The first idle of a loop that reads the keys first: kept, as the
+                             // mouse is read after it.
+                             WaitCase{"ClickInTheFirstIdleOfALoop", "ti10rri", "10"},
+                             // A tone's wait: a click made in it is not seen, a held button is.
+                             WaitCase{"ClickDuringATone", "rt10rr", "000"},
+                             WaitCase{"PressHeldAcrossATone", "rt1r0ir", "010"},
+                             // Idles that read no mouse between them (a match-end screen).
+                             WaitCase{"ClickDuringIdlesThatReadNoMouse", "ti10ii1t0r", "0"},
+                             WaitCase{"PressHeldThroughIdlesThatReadNoMouse", "ti1ii0t1r", "1"},
+                             // A loop that is left with changes still kept: they are not replayed
+                             // after the game has been busy.
+                             WaitCase{"RestOfADoubleClickAfterTheLoopIsLeft", "ri1010rrtr", "0100"},
+                             // Other buttons too, each change in its turn.
+                             WaitCase{"EveryChangeOfALoopIsSeenInOrder", "ri2310rrrrr", "023100"}));
+
 TEST_F(MouseDriverTest, UnknownFunctionsChangeNoRegister) {
   int16_t ax = 99, bx = 7, cx = 8, dx = 9;
   MouseCall(ax, bx, cx, dx);
