@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/errors.h"
@@ -21,6 +22,16 @@ long RegularFileLength(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
+}
+
+// What stands under `path` that is not a regular file, for a warning: "a
+// dangling symbolic link", "not a regular file", or "" when nothing stands
+// there or it is a regular file.
+std::string NotAFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return "";
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return "a dangling symbolic link";
+  return RegularFileLength(path) < 0 ? "not a regular file" : "";
 }
 
 // A font file holds glyphs when it is longer than its 9-byte header.
@@ -84,6 +95,15 @@ std::string LocateDataFile(const std::string& name) {
   auto used = std::find_if(places.begin(), places.end(),
                            [](const std::string& p) { return RegularFileLength(p) >= 0; });
   if (used == places.end()) return name;  // to be created here
+  if (used != places.begin()) {
+    // Something else under the name here is passed over as no file: say so,
+    // or the user would wonder why it is not used.
+    const std::string what = NotAFile(name);
+    if (!what.empty()) {
+      std::fprintf(stderr, "bke: %s in the current directory is %s; the font %s is used instead\n",
+                   name.c_str(), what.c_str(), used->c_str());
+    }
+  }
   if (used == places.begin() && RegularFileLength(name) == 0) {
     // The empty file that an earlier run left when it found no font is
     // passed over for a font installed since.

@@ -255,10 +255,61 @@ TEST_F(LocateDataFileTest, NameWithAPathIsTakenAsItIs) {
   EXPECT_EQ(LocateDataFile(dir / "elsewhere/system.zfx"), dir / "elsewhere/system.zfx");
 }
 
-TEST_F(LocateDataFileTest, DirectoryOfTheSameNameIsNotTheFile) {
-  std::filesystem::create_directory(dir / "cwd/system.zfx");
-  dir.Write("data/system.zfx", "d");
-  EXPECT_EQ(LocateDataFile("system.zfx"), dir / "data/system.zfx");
+TEST_F(LocateDataFileTest, WhatIsNoFileHereIsPassedOverAndSaidSoWhenAFontIsFoundElsewhere) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& here);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"dangling symlink",
+       [](const std::filesystem::path& here) {
+         std::filesystem::create_symlink("nowhere.zfx", here / "system.zfx");
+       },
+       "system.zfx in the current directory is a dangling symbolic link; the font "},
+      {"directory",
+       [](const std::filesystem::path& here) {
+         std::filesystem::create_directory(here / "system.zfx");
+       },
+       "system.zfx in the current directory is not a regular file; the font "},
+      {"symlink to a directory",
+       [](const std::filesystem::path& here) {
+         std::filesystem::create_directory_symlink(here, here / "system.zfx");
+       },
+       "system.zfx in the current directory is not a regular file; the font "},
+      {"fifo",
+       [](const std::filesystem::path& here) {
+         ASSERT_EQ(::mkfifo((here / "system.zfx").c_str(), 0600), 0);
+       },
+       "system.zfx in the current directory is not a regular file; the font "},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir / "cwd/system.zfx");
+    std::filesystem::remove_all(dir / "data/system.zfx");
+    c.make(dir / "cwd");
+    // Found nowhere else: the name here, to be opened or created, which
+    // fails with the error report; nothing is said before it.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LocateDataFile("system.zfx"), "system.zfx") << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+    dir.Write("data/system.zfx", std::string(kFont, 'g'));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LocateDataFile("system.zfx"), dir / "data/system.zfx") << c.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "bke: " + std::string(c.said) + (dir / "data/system.zfx") + " is used instead\n")
+        << c.name;
+  }
+}
+
+TEST_F(LocateDataFileTest, ASymlinkToAFontHereIsTheFontHere) {
+  std::filesystem::create_directory(dir / "elsewhere");
+  dir.Write("elsewhere/font.zfx", std::string(kFont, 'g'));
+  std::filesystem::create_symlink(dir / "elsewhere/font.zfx", dir / "cwd/system.zfx");
+  dir.Write("data/system.zfx", std::string(kFont, 'g'));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LocateDataFile("system.zfx"), "system.zfx");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
