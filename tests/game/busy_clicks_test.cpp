@@ -95,8 +95,8 @@ TEST_F(BusyClicksTest, TwoClicksDuringTheWinningBarAreNotSeen) {
   EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [&](const Frame& f) {
     return f.message == (f.at >= message && f.at < next);
   }));
-  auto clock = [](double t) { return std::floor(ClockTicks(t)) * kClockTick; };
-  EXPECT_GT(clock(next) - clock(message), 3.0);
+  auto reading = [](double t) { return std::floor(ClockTicks(t)) * kClockTick; };
+  EXPECT_GT(reading(next) - reading(message), 3.0);
   EXPECT_LT(next - message, 3.03 + 0.01);
   // The next game's board stays empty: no mark from the clicks.
   EXPECT_EQ(MarksInTheNextGame(), 0);
