@@ -7,7 +7,8 @@ draws it (whole-number scaling unless told "fill"); the PNG is bke's own
 picture of screen memory (4-bit palette). Every window pixel of the picture
 must have the colour of the screen pixel under its centre: its colour is
 mapped back to the palette entries that have it, and it matches when the
-PNG's entry is one of them. The bars must be black.
+PNG's entry is one of them. The bars must be black. On a display of fewer
+bits a channel than 8 the colours are compared in their high bits only.
 
 Usage: compare_screen.py SCREENSHOT.ppm EXPECTED.png
 Exit status 0 when every pixel matches, 1 otherwise (with the first
@@ -124,9 +125,17 @@ def fit_picture(window_width, window_height, scaling="sharp"):
     return (window_width - w) // 2, (window_height - h) // 2, w, h
 
 
-def compare(shot_path, png_path, report=sys.stdout, limit=10, scaling="sharp"):
+def compare(shot_path, png_path, report=sys.stdout, limit=10, scaling="sharp", bits=(8, 8, 8)):
+    """`bits`: the bits of red, green and blue that the display keeps."""
     width, height, shot = read_ppm(shot_path)
     png_width, png_height, palette, expected = read_palette_png(png_path)
+    if bits != (8, 8, 8):
+        keep = [0xFF << (8 - n) & 0xFF for n in bits]
+        high = bytearray(shot)
+        for channel, mask in enumerate(keep):
+            high[channel::3] = high[channel::3].translate(bytes(v & mask for v in range(256)))
+        shot = bytes(high)
+        palette = [tuple(v & keep[i] for i, v in enumerate(rgb)) for rgb in palette]
     if (png_width, png_height) != (WIDTH, HEIGHT):
         raise ValueError(f"{png_path}: {png_width}x{png_height}, not {WIDTH}x{HEIGHT}")
     entries = {}

@@ -45,11 +45,11 @@ class Failure(Exception):
 class VirtualDisplay:
     """An Xvfb server on a display number it picks itself (-displayfd)."""
 
-    def __init__(self):
+    def __init__(self, depth=24, size=SCREEN):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+             f"{size[0]}x{size[1]}x{depth}", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -130,18 +130,23 @@ class Bke:
                                              self.window).split())
         return int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
-    def screenshot(self, path):
-        self.run("import", "-window", self.window, "-depth", "8", "ppm:" + path)
+    def screenshot(self, path, reader=None):
+        """`reader`: a tool that writes the window as `reader WINDOW PATH`
+        does (x11_shot.py); ImageMagick's import by default."""
+        if reader:
+            self.run(sys.executable, reader, self.window, path)
+        else:
+            self.run("import", "-window", self.window, "-depth", "8", "ppm:" + path)
         with open(path, "rb") as f:
             return f.read()
 
-    def settled_screenshot(self, path, timeout=5.0):
+    def settled_screenshot(self, path, timeout=5.0, reader=None):
         """A screenshot once the picture stays the same for a moment."""
         deadline = time.monotonic() + timeout
-        last = self.screenshot(path)
+        last = self.screenshot(path, reader)
         while time.monotonic() < deadline:
             time.sleep(0.25)
-            shot = self.screenshot(path)
+            shot = self.screenshot(path, reader)
             if shot == last:
                 return
             last = shot

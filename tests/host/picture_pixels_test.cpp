@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -52,7 +54,7 @@ TEST(PictureScaler, EveryWindowPixelShowsTheScreenPixelUnderItsCentre) {
     const PictureRect fit = FitPicture(ww, wh);
     scaler.Fit(fit);
     const PictureRect drawn =
-        scaler.Draw(m, {0, 0, W, H}, colours, window.pixels.data(), window.Pitch());
+        scaler.Draw(m, {0, 0, W, H}, colours, {window.pixels.data(), window.Pitch(), 4});
     EXPECT_EQ(drawn.x, fit.x);
     EXPECT_EQ(drawn.w, fit.w);
     EXPECT_EQ(drawn.y, fit.y);
@@ -85,7 +87,7 @@ TEST(PictureScaler, DrawingTheChangedPartsEqualsDrawingTheWhole) {
     PictureScaler scaler;
     scaler.Fit(FitPicture(ww, wh));
     Window partly(ww, wh), whole(ww, wh);
-    scaler.Draw(m, {0, 0, W, H}, colours, partly.pixels.data(), partly.Pitch());
+    scaler.Draw(m, {0, 0, W, H}, colours, {partly.pixels.data(), partly.Pitch(), 4});
     Machine changed = m;
     Scribble(changed, 3);
     for (const ScreenRect& r : changes) {
@@ -95,10 +97,42 @@ TEST(PictureScaler, DrawingTheChangedPartsEqualsDrawingTheWhole) {
       }
     }
     for (const ScreenRect& r : changes) {
-      scaler.Draw(m, r, colours, partly.pixels.data(), partly.Pitch());
+      scaler.Draw(m, r, colours, {partly.pixels.data(), partly.Pitch(), 4});
     }
-    scaler.Draw(m, {0, 0, W, H}, colours, whole.pixels.data(), whole.Pitch());
+    scaler.Draw(m, {0, 0, W, H}, colours, {whole.pixels.data(), whole.Pitch(), 4});
     EXPECT_TRUE(partly.pixels == whole.pixels);
+  }
+}
+
+// Windows of 2 and 3 bytes a pixel get the same picture as those of 4, each
+// pixel its value's low bytes in this machine's order.
+TEST(PictureScaler, DrawsPixelsOfTwoThreeAndFourBytes) {
+  Machine m;
+  Scribble(m, 4);
+  const PixelColours colours = Colours();
+  const int ww = 1000, wh = 600;
+  PictureScaler scaler;
+  scaler.Fit(FitPicture(ww, wh));
+  Window words(ww, wh);
+  scaler.Draw(m, {0, 0, W, H}, colours, {words.pixels.data(), words.Pitch(), 4});
+  for (const int bytes : {2, 3}) {
+    SCOPED_TRACE(bytes);
+    const int pitch = ww * bytes + 5;  // rows padded, as a surface's may be
+    std::vector<uint8_t> window(static_cast<size_t>(pitch) * wh, 0x5A);
+    scaler.Draw(m, {0, 0, W, H}, colours, {window.data(), pitch, bytes});
+    int wrong = 0;
+    for (int y = 0; y < wh; ++y) {
+      for (int x = 0; x < ww; ++x) {
+        uint32_t value = 0;
+        std::memcpy(&value, &window[static_cast<size_t>(y) * pitch + x * bytes], bytes);
+        if (std::endian::native == std::endian::big) value >>= 8 * (4 - bytes);
+        const uint32_t mask = (1u << (8 * bytes)) - 1;
+        const uint32_t outside = 0x5A5A5A5Au & mask;
+        const uint32_t expected = words.At(x, y) == 0x12345678u ? outside : words.At(x, y) & mask;
+        wrong += value != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/screen.h"
 
@@ -51,24 +53,64 @@ PictureRect PictureScaler::WindowArea(const ScreenRect& area) const {
   return {picture_.x + x, picture_.y + y, w, h};
 }
 
+namespace {
+
+// A pixel of three bytes: the low three of its value, in this machine's
+// byte order.
+struct Pixel24 {
+  uint8_t bytes[3];
+};
+
+template <typename Pixel>
+Pixel Packed(uint32_t value) {
+  if constexpr (std::is_same_v<Pixel, Pixel24>) {
+    const auto b = [&](int i) { return static_cast<uint8_t>(value >> (8 * i)); };
+    if constexpr (std::endian::native == std::endian::little) return {{b(0), b(1), b(2)}};
+    return {{b(2), b(1), b(0)}};
+  } else {
+    return static_cast<Pixel>(value);
+  }
+}
+
+}  // namespace
+
 PictureRect PictureScaler::Draw(const Machine& m, const ScreenRect& area,
-                                const PixelColours& colours, void* window, int pitch) const {
+                                const PixelColours& colours, const PixelTarget& window) const {
   const PictureRect r = WindowArea(area);
   if (r.w == 0) return r;
+  switch (window.bytesPerPixel) {
+    case 2:
+      DrawAs<uint16_t>(m, area, colours, window, r);
+      break;
+    case 3:
+      DrawAs<Pixel24>(m, area, colours, window, r);
+      break;
+    default:
+      DrawAs<uint32_t>(m, area, colours, window, r);
+      break;
+  }
+  return r;
+}
+
+template <typename Pixel>
+void PictureScaler::DrawAs(const Machine& m, const ScreenRect& area, const PixelColours& colours,
+                           const PixelTarget& window, const PictureRect& r) const {
+  std::array<Pixel, 16> packed{};
+  for (size_t i = 0; i < packed.size(); ++i) packed[i] = Packed<Pixel>(colours[i]);
   auto row = [&](int wy) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window) +
-                                       static_cast<ptrdiff_t>(picture_.y + wy) * pitch) +
+    return reinterpret_cast<Pixel*>(static_cast<uint8_t*>(window.pixels) +
+                                    static_cast<ptrdiff_t>(picture_.y + wy) * window.pitch) +
            picture_.x;
   };
-  const size_t bytes = r.w * sizeof(uint32_t);
+  const size_t bytes = r.w * sizeof(Pixel);
   for (int sy = area.y0; sy < area.y1; ++sy) {
     const int top = firstRow_[sy], bottom = firstRow_[sy + 1];
     if (top == bottom) continue;  // a picture smaller than the screen skips rows
     // One colour a screen pixel, run over its window columns.
     const uint8_t* pixels = &m.screen.pixels[sy * GraphicsScreen::kWidth];
-    uint32_t* out = row(top);
+    Pixel* out = row(top);
     for (int sx = area.x0; sx < area.x1; ++sx) {
-      const uint32_t c = colours[pixels[sx] & 15];
+      const Pixel c = packed[pixels[sx] & 15];
       for (int wx = firstColumn_[sx]; wx < firstColumn_[sx + 1]; ++wx) out[wx] = c;
     }
     // The other window rows on this screen row are copies of the first.
@@ -76,7 +118,6 @@ PictureRect PictureScaler::Draw(const Machine& m, const ScreenRect& area,
       std::memcpy(row(wy) + (r.x - picture_.x), out + (r.x - picture_.x), bytes);
     }
   }
-  return r;
 }
 
 }  // namespace bke

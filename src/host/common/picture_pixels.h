@@ -1,5 +1,6 @@
 // The emulated screen as a host shows it: 32-bit colour pixels, whole at
-// 640 by 480, or scaled into a window a changed part at a time.
+// 640 by 480, or scaled into a window of 2, 3 or 4 bytes a pixel a changed
+// part at a time.
 #pragma once
 
 #include <array>
@@ -22,8 +23,17 @@ enum class PixelOrder {
 // picture is black: a host shows the text screen in its own way.
 void ConvertPicture(const Machine& m, PixelOrder order, void* target, int pitch);
 
-// The 32-bit pixel word of each palette entry in the target's format.
+// The pixel value of each palette entry in the target's format, as SDL_MapRGB
+// or an X visual's masks give it.
 using PixelColours = std::array<uint32_t, 16>;
+
+// Window pixels in memory: `bytesPerPixel` 2, 3 or 4, each pixel value
+// stored in this machine's byte order (the low bytes of a 3-byte one).
+struct PixelTarget {
+  void* pixels;
+  int pitch;  // bytes from row to row
+  int bytesPerPixel;
+};
 
 // The picture at its place in a window, nearest neighbour: every window
 // pixel of the picture shows the screen pixel that its centre lies on
@@ -42,12 +52,16 @@ class PictureScaler {
 
   // The window pixels whose centres lie on the screen pixels of `area`.
   PictureRect WindowArea(const ScreenRect& area) const;
-  // Draws the screen pixels of `area` into the window's pixels (`pitch`
-  // bytes a row); returns the window rectangle it drew.
+  // Draws the screen pixels of `area` into the window's pixels; returns the
+  // window rectangle it drew.
   PictureRect Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours,
-                   void* window, int pitch) const;
+                   const PixelTarget& window) const;
 
  private:
+  template <typename Pixel>
+  void DrawAs(const Machine& m, const ScreenRect& area, const PixelColours& colours,
+              const PixelTarget& window, const PictureRect& r) const;
+
   PictureRect picture_;
   // The first window column (from the picture's left) of each screen
   // column, and one more for the picture's right edge; the same for rows.

@@ -12,6 +12,11 @@ namespace {
 
 SDL_Rect ToSdl(const PictureRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// Surfaces of 2, 3 or 4 bytes a pixel, whatever the order of their channels.
+bool Drawable(const SDL_Surface* s) {
+  return s->format->BytesPerPixel >= 2 && s->format->BytesPerPixel <= 4;
+}
+
 class SurfacePicture final : public WindowPicture {
  public:
   explicit SurfacePicture(SDL_Window* window) : window_(window) {}
@@ -27,7 +32,7 @@ class SurfacePicture final : public WindowPicture {
 
 bool SurfacePicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s || s->format->BytesPerPixel != 4) return false;
+  if (!s || !Drawable(s)) return false;
   // A new surface (the window's size changed) holds nothing yet.
   const PictureRect& was = scaler_.Picture();
   if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_ || fit.x != was.x || fit.y != was.y ||
@@ -47,12 +52,12 @@ bool SurfacePicture::Show(const Machine& m, bool whole, const PictureRect& fit) 
   }
   std::vector<SDL_Rect> sent;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const PixelTarget target{s->pixels, s->pitch, s->format->BytesPerPixel};
   if (whole) {
-    scaler_.Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours, s->pixels,
-                 s->pitch);
+    scaler_.Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours, target);
   } else {
     for (const ScreenRect& area : m.screen.dirty) {
-      const PictureRect r = scaler_.Draw(m, area, colours, s->pixels, s->pitch);
+      const PictureRect r = scaler_.Draw(m, area, colours, target);
       if (r.w > 0 && r.h > 0) sent.push_back(ToSdl(r));
     }
   }
@@ -85,8 +90,8 @@ std::unique_ptr<WindowPicture> OpenSurfacePicture(SDL_Window* window) {
   }
   const SDL_Surface* s = SDL_GetWindowSurface(window);
   if (!s) return nullptr;
-  if (s->format->BytesPerPixel != 4) {
-    SDL_SetError("the window has %d bits a pixel, not 32", s->format->BitsPerPixel);
+  if (!Drawable(s)) {
+    SDL_SetError("the window's surface has %d bits a pixel", s->format->BitsPerPixel);
     return nullptr;
   }
   return std::make_unique<SurfacePicture>(window);

@@ -10,8 +10,8 @@
 
 namespace bke {
 
-// Null, with SDL_GetError saying why, when the window has no surface of 32
-// bits a pixel.
+// Null, with SDL_GetError saying why, when the window has no surface of 2,
+// 3 or 4 bytes a pixel.
 std::unique_ptr<WindowPicture> OpenSurfacePicture(SDL_Window* window);
 
 }  // namespace bke

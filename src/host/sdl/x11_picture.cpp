@@ -68,11 +68,13 @@ class X11Picture final : public WindowPicture {
   X11Picture(const X11Picture&) = delete;
   X11Picture& operator=(const X11Picture&) = delete;
 
-  bool Usable() const { return image_ && image_->bits_per_pixel == 32; }
+  bool Usable() const { return image_ && BytesPerPixel() > 0; }
   bool Show(const Machine& m, bool whole, const PictureRect& fit) override;
 
  private:
   uint32_t Pixel(Rgb c) const;
+  // 2, 3 or 4 for the window's pixels, 0 for a size not drawn.
+  int BytesPerPixel() const;
   void Refit(const PictureRect& fit);
   // Sends the screen pixels of `area` and has them copied onto the window.
   void Send(const Machine& m, const ScreenRect& area, const PixelColours& colours);
@@ -95,9 +97,9 @@ class X11Picture final : public WindowPicture {
   // then each row of this onto the window rows that show it.
   Pixmap across_ = 0;
   int acrossWidth_ = 0;
-  // The pixels on their way to `screen_`, 640 by 480, drawn there by a
-  // scaler at scale 1.
-  std::vector<uint32_t> pixels_;
+  // The pixels on their way to `screen_`, 640 by 480 in the window's
+  // format, drawn there by a scaler at scale 1.
+  std::vector<uint8_t> pixels_;
   PictureScaler unscaled_;
   XImage* image_;
   int windowW_ = 0, windowH_ = 0;
@@ -110,19 +112,20 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
       display_(display),
       window_(window),
       visual_(a.visual),
-      depth_(a.depth),
-      pixels_(kWidth * kHeight) {
+      depth_(a.depth) {
   unscaled_.Fit({0, 0, kWidth, kHeight});
   XGCValues values{};
   values.graphics_exposures = False;  // copies between drawables of our own
   gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
   screen_ = XCreatePixmap(display_, window_, kWidth, kHeight, depth_);
-  image_ =
-      XCreateImage(display_, visual_, depth_, ZPixmap, 0, reinterpret_cast<char*>(pixels_.data()),
-                   kWidth, kHeight, 32, kWidth * static_cast<int>(sizeof(uint32_t)));
-  // The pixels are written as this machine's words; Xlib reorders them for
-  // a server of the other byte order.
-  if (image_) image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  // Xlib takes the size of a pixel from the server's format for the depth.
+  image_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr, kWidth, kHeight, 32, 0);
+  if (!image_) return;
+  pixels_.resize(static_cast<size_t>(image_->bytes_per_line) * kHeight);
+  image_->data = reinterpret_cast<char*>(pixels_.data());
+  // The pixels are written in this machine's byte order; Xlib reorders them
+  // for a server of the other.
+  image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   int event = 0, error = 0;
   if (!XRenderQueryExtension(display_, &event, &error)) return;
   if (const XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual_)) {
@@ -153,6 +156,11 @@ uint32_t X11Picture::Pixel(Rgb c) const {
     p |= ~static_cast<uint32_t>(visual_->red_mask | visual_->green_mask | visual_->blue_mask);
   }
   return p;
+}
+
+int X11Picture::BytesPerPixel() const {
+  const int bits = image_->bits_per_pixel;
+  return bits == 16 || bits == 24 || bits == 32 ? bits / 8 : 0;
 }
 
 void X11Picture::Refit(const PictureRect& fit) {
@@ -207,7 +215,7 @@ bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
 
 void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
   if (area.Empty()) return;
-  unscaled_.Draw(m, area, colours, pixels_.data(), kWidth * static_cast<int>(sizeof(uint32_t)));
+  unscaled_.Draw(m, area, colours, {pixels_.data(), image_->bytes_per_line, BytesPerPixel()});
   const int rows = area.y1 - area.y0;
   XPutImage(display_, screen_, gc_, image_, area.x0, area.y0, area.x0, area.y0, area.x1 - area.x0,
             rows);
@@ -254,6 +262,13 @@ std::unique_ptr<WindowPicture> OpenX11Picture(SDL_Window* window) {
   auto picture = std::make_unique<X11Picture>(window, display, xWindow, a);
   if (!picture->Usable()) return nullptr;
   return picture;
+}
+
+int X11DepthOf(SDL_Window* window) {
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  XWindowAttributes a{};
+  if (!x11 || !XGetWindowAttributes(x11->display, x11->window, &a)) return 0;
+  return a.depth;
 }
 
 }  // namespace bke
