@@ -130,23 +130,24 @@ class Bke:
                                              self.window).split())
         return int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
-    def screenshot(self, path, reader=None):
-        """`reader`: a tool that writes the window as `reader WINDOW PATH`
-        does (x11_shot.py); ImageMagick's import by default."""
+    def screenshot(self, path, reader=None, region=()):
+        """`reader`: a tool that writes the window, or its `region` (x, y, w,
+        h), as `reader WINDOW PATH [X Y W H]` does (x11_shot.py); ImageMagick's
+        import by default."""
         if reader:
-            self.run(sys.executable, reader, self.window, path)
+            self.run(sys.executable, reader, self.window, path, *(str(v) for v in region))
         else:
             self.run("import", "-window", self.window, "-depth", "8", "ppm:" + path)
         with open(path, "rb") as f:
             return f.read()
 
-    def settled_screenshot(self, path, timeout=5.0, reader=None):
+    def settled_screenshot(self, path, timeout=5.0, reader=None, region=()):
         """A screenshot once the picture stays the same for a moment."""
         deadline = time.monotonic() + timeout
-        last = self.screenshot(path, reader)
+        last = self.screenshot(path, reader, region)
         while time.monotonic() < deadline:
             time.sleep(0.25)
-            shot = self.screenshot(path, reader)
+            shot = self.screenshot(path, reader, region)
             if shot == last:
                 return
             last = shot
@@ -329,7 +330,8 @@ class Checks:
 
 
 # The Debian package of each tool the end-to-end tests use.
-PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick"}
+PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick",
+            "prlimit": "util-linux"}
 
 
 def run_checks(make_checks, work, tools=("Xvfb", "xdotool", "import"), kept="files"):

@@ -3,7 +3,8 @@
 XGetImage and taken apart by the image's own channel masks: each channel's
 bits become the high bits of its byte. (ImageMagick's import reads the
 pixels of a 16-bit display with the wrong masks.) Usage: x11_shot.py
-WINDOW_ID OUT.ppm, with DISPLAY set; for 16 and 32 bits a pixel.
+WINDOW_ID OUT.ppm [X Y WIDTH HEIGHT], with DISPLAY set: the whole window or
+the rectangle given; for 16 and 32 bits a pixel.
 """
 import array
 import ctypes
@@ -48,8 +49,10 @@ def main():
     uints = [ctypes.c_uint() for _ in range(4)]
     x11.XGetGeometry(display, window, ctypes.byref(root), *(ctypes.byref(v) for v in ints),
                      *(ctypes.byref(v) for v in uints))
-    width, height = uints[0].value, uints[1].value
-    image = x11.XGetImage(display, window, 0, 0, width, height, ALL_PLANES, Z_PIXMAP)
+    left, top, width, height = 0, 0, uints[0].value, uints[1].value
+    if len(sys.argv) == 7:
+        left, top, width, height = (int(v) for v in sys.argv[3:])
+    image = x11.XGetImage(display, window, left, top, width, height, ALL_PLANES, Z_PIXMAP)
     if not image:
         sys.exit("x11_shot: no image of the window")
     im = image.contents

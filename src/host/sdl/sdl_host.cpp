@@ -28,6 +28,7 @@
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_picture.h"
+#include "host/sdl/x11_error_catch.h"
 #include "host/sdl/x11_event_wait.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -149,6 +150,9 @@ class SdlHost final : public Host {
   void PresentIfDue(Machine& m);
   void UpdatePointer(const Machine& m);
   void MakeCursor(int scale);
+  // True, and a quit requested as closing the window does, once another
+  // client has destroyed the X11 window: nothing touches it after.
+  bool WindowGone(Machine& m);
 
   double start_ = 0;  // CLOCK_MONOTONIC at the start
   double timeOfDay_ = 0;
@@ -163,6 +167,7 @@ class SdlHost final : public Host {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPicture> picture_;
   std::unique_ptr<X11EventWait> x11Wait_;  // null: SDL's own wait
+  bool windowGone_ = false;
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool cursorShown_ = true;
@@ -176,9 +181,13 @@ class SdlHost final : public Host {
 
 SdlHost::~SdlHost() {
   speaker_.reset();
-  if (cursor_) SDL_FreeCursor(cursor_);
   x11Wait_.reset();
   picture_.reset();
+  // SDL would ask the X server about a destroyed window, and end the
+  // program on the error; the server frees what was ours as the process
+  // ends.
+  if (windowGone_) return;
+  if (cursor_) SDL_FreeCursor(cursor_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -242,10 +251,21 @@ void SdlHost::MakeCursor(int scale) {
       pixels.data(), kArrowWidth * scale, kArrowHeight * scale, 32,
       kArrowWidth * scale * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+  // A server short of memory refuses a large cursor: the last one stays.
+  SDL_Cursor* cursor = nullptr;
+  const bool made = WithoutX11Errors(window_, [&] {
+    cursor = SDL_CreateColorCursor(surface, 0, 0);
+    if (cursor) SDL_SetCursor(cursor);
+  });
   SDL_FreeSurface(surface);
+  if (!made) {
+    WithoutX11Errors(window_, [&] {
+      if (cursor_) SDL_SetCursor(cursor_);
+      if (cursor) SDL_FreeCursor(cursor);
+    });
+    return;
+  }
   if (!cursor) return;
-  SDL_SetCursor(cursor);
   if (cursor_) SDL_FreeCursor(cursor_);
   cursor_ = cursor;
   cursorScale_ = scale;
@@ -295,7 +315,10 @@ void SdlHost::WaitForEvent(Machine& m, double seconds) {
                                      : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0,
                                                                    static_cast<double>(INT_MAX)));
   if (x11Wait_) {
-    x11Wait_->Wait(ms);
+    if (!x11Wait_->Wait(ms)) {
+      WindowGone(m);
+      return;
+    }
   } else {
     SDL_WaitEventTimeout(nullptr, ms);
   }
@@ -303,8 +326,17 @@ void SdlHost::WaitForEvent(Machine& m, double seconds) {
 }
 
 void SdlHost::HandleEvents(Machine& m) {
+  if (WindowGone(m)) return;
   SDL_PumpEvents();
   HandleQueued(m);
+}
+
+bool SdlHost::WindowGone(Machine& m) {
+  if (!windowGone_ && x11Wait_ && x11Wait_->WindowDestroyed()) {
+    windowGone_ = true;
+    m.RequestQuit();
+  }
+  return windowGone_;
 }
 
 void SdlHost::HandleQueued(Machine& m) {
@@ -469,6 +501,7 @@ void SdlHost::PresentIfDue(Machine& m) {
     if (m.textMode) return;
     OpenWindow();
   }
+  if (windowGone_) return;
   UpdateTitle();
   // When not yet due, the next Idle or WaitUntil wakes for it.
   const double now = Now();
@@ -487,7 +520,7 @@ void SdlHost::PresentIfDue(Machine& m) {
 
 void SdlHost::UpdatePointer(const Machine& m) {
   const bool show = m.mouse.visibility == 0;
-  if (show == cursorShown_) return;
+  if (show == cursorShown_ || windowGone_) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   cursorShown_ = show;
 }

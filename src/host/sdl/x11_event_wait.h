@@ -21,8 +21,13 @@ class X11EventWait {
   // Gathers the window system's events into SDL's queue (SDL_PumpEvents)
   // and, when there are none, first waits until the X server sends
   // something, SIGINT or SIGTERM comes, or `ms` milliseconds have passed
-  // (-1: no limit).
-  virtual void Wait(int ms) = 0;
+  // (-1: no limit). False, with nothing gathered, when the window is gone.
+  virtual bool Wait(int ms) = 0;
+  // Whether another client (xdotool windowclose, a window manager's kill)
+  // has destroyed the window. SDL must then not see the window's events,
+  // nor be asked to do anything with it: its requests on the window would
+  // fail, and its error handler ends the program with status 1.
+  virtual bool WindowDestroyed() = 0;
 };
 
 // Null when the window is not an X11 one; SDL's own wait is then used.

@@ -3,12 +3,15 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrender.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "host/common/picture_pixels.h"
+#include "host/sdl/x11_error_trap.h"
 #include "host/sdl/x11_window.h"
 #include "platform/screen.h"
 
@@ -68,14 +71,15 @@ class X11Picture final : public WindowPicture {
   X11Picture(const X11Picture&) = delete;
   X11Picture& operator=(const X11Picture&) = delete;
 
-  bool Usable() const { return image_ && BytesPerPixel() > 0; }
+  bool Usable() const { return made_ && image_ && BytesPerPixel() > 0; }
   bool Show(const Machine& m, bool whole, const PictureRect& fit) override;
 
  private:
   uint32_t Pixel(Rgb c) const;
   // 2, 3 or 4 for the window's pixels, 0 for a size not drawn.
   int BytesPerPixel() const;
-  void Refit(const PictureRect& fit);
+  // False when the X server cannot hold what the picture at `fit` needs.
+  bool Refit(const PictureRect& fit, X11ErrorTrap& trap);
   // Sends the screen pixels of `area` and has them copied onto the window.
   void Send(const Machine& m, const ScreenRect& area, const PixelColours& colours);
 
@@ -92,11 +96,14 @@ class X11Picture final : public WindowPicture {
   // the window in one request; 0 without the extension.
   ::Picture screenPicture_ = 0, windowPicture_ = 0;
   int wholeScale_ = 0;  // the scale `screenPicture_` is set to, 0 for none
-  // At other scales the screen stretched across to the picture's width, 480
-  // rows high: each screen column is copied onto the columns that show it,
-  // then each row of this onto the window rows that show it.
+  // At other scales the screen stretched across to the picture's width, a
+  // band of `acrossRows_` screen rows at a time (all 480 unless the server
+  // is short of memory): each screen column is copied onto the columns that
+  // show it, then each row of this onto the window rows that show it.
   Pixmap across_ = 0;
-  int acrossWidth_ = 0;
+  int acrossWidth_ = 0, acrossRows_ = 0;
+  bool made_ = false;  // every resource made
+  bool toldNoMemory_ = false;
   // The pixels on their way to `screen_`, 640 by 480 in the window's
   // format, drawn there by a scaler at scale 1.
   std::vector<uint8_t> pixels_;
@@ -114,6 +121,7 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
       visual_(a.visual),
       depth_(a.depth) {
   unscaled_.Fit({0, 0, kWidth, kHeight});
+  X11ErrorTrap trap(display_);
   XGCValues values{};
   values.graphics_exposures = False;  // copies between drawables of our own
   gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
@@ -121,21 +129,28 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
   // Xlib takes the size of a pixel from the server's format for the depth.
   image_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr, kWidth, kHeight, 32, 0);
   if (!image_) return;
+  made_ = true;
   pixels_.resize(static_cast<size_t>(image_->bytes_per_line) * kHeight);
   image_->data = reinterpret_cast<char*>(pixels_.data());
   // The pixels are written in this machine's byte order; Xlib reorders them
   // for a server of the other.
   image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   int event = 0, error = 0;
-  if (!XRenderQueryExtension(display_, &event, &error)) return;
-  if (const XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual_)) {
-    screenPicture_ = XRenderCreatePicture(display_, screen_, format, 0, nullptr);
-    windowPicture_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
-    XRenderSetPictureFilter(display_, screenPicture_, FilterNearest, nullptr, 0);
+  if (XRenderQueryExtension(display_, &event, &error)) {
+    if (const XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual_)) {
+      screenPicture_ = XRenderCreatePicture(display_, screen_, format, 0, nullptr);
+      windowPicture_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
+      XRenderSetPictureFilter(display_, screenPicture_, FilterNearest, nullptr, 0);
+    }
   }
+  // A server short of memory refuses the pixmap (BadAlloc): SDL's window
+  // surface draws instead.
+  if (trap.Check() != 0) made_ = false;
 }
 
 X11Picture::~X11Picture() {
+  // The window may be gone, and its picture with it.
+  X11ErrorTrap trap(display_);
   if (image_) {
     image_->data = nullptr;  // the vector's
     XDestroyImage(image_);
@@ -145,7 +160,6 @@ X11Picture::~X11Picture() {
   if (across_) XFreePixmap(display_, across_);
   XFreePixmap(display_, screen_);
   XFreeGC(display_, gc_);
-  XFlush(display_);
 }
 
 uint32_t X11Picture::Pixel(Rgb c) const {
@@ -163,7 +177,7 @@ int X11Picture::BytesPerPixel() const {
   return bits == 16 || bits == 24 || bits == 32 ? bits / 8 : 0;
 }
 
-void X11Picture::Refit(const PictureRect& fit) {
+bool X11Picture::Refit(const PictureRect& fit, X11ErrorTrap& trap) {
   scaler_.Fit(fit);
   const int scale = fit.w / kWidth;
   if (screenPicture_ && scale <= kMaxRenderScale && fit.w == kWidth * scale &&
@@ -172,13 +186,25 @@ void X11Picture::Refit(const PictureRect& fit) {
     XTransform transform = {{{step, 0, 0}, {0, step, 0}, {0, 0, XDoubleToFixed(1)}}};
     XRenderSetPictureTransform(display_, screenPicture_, &transform);
     wholeScale_ = scale;
-    return;
+    return true;
   }
   wholeScale_ = 0;
-  if (fit.w == acrossWidth_) return;
+  if (fit.w == acrossWidth_) return true;
   if (across_) XFreePixmap(display_, across_);
-  across_ = XCreatePixmap(display_, window_, fit.w, kHeight, depth_);
-  acrossWidth_ = fit.w;
+  across_ = 0;
+  acrossWidth_ = 0;
+  // A picture 32767 pixels wide needs 63 MB for all rows at once; a server
+  // short of memory refuses it (BadAlloc), and is asked for fewer.
+  for (const int rows : {kHeight, kHeight / 8, 1}) {
+    const Pixmap across = XCreatePixmap(display_, window_, fit.w, rows, depth_);
+    if (trap.Check() == 0) {
+      across_ = across;
+      acrossWidth_ = fit.w;
+      acrossRows_ = rows;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
@@ -186,12 +212,21 @@ bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   SDL_GetWindowSizeInPixels(sdlWindow_, &w, &h);
   if (fit.w <= 0 || fit.h <= 0) return false;
   const PictureRect& was = scaler_.Picture();
+  X11ErrorTrap trap(display_);
   if (w != windowW_ || h != windowH_ || fit.x != was.x || fit.y != was.y || fit.w != was.w ||
-      fit.h != was.h) {
-    Refit(fit);
+      fit.h != was.h || (!wholeScale_ && !across_)) {
     windowW_ = w;
     windowH_ = h;
     whole = true;
+    if (!Refit(fit, trap)) {
+      if (!toldNoMemory_) {
+        std::fprintf(stderr, "bke: the X server has no memory for a picture %d pixels wide\n",
+                     fit.w);
+      }
+      toldNoMemory_ = true;
+      return false;
+    }
+    toldNoMemory_ = false;
   }
   // While the text screen is on the picture is black: the text goes to
   // standard output when the program ends.
@@ -209,8 +244,9 @@ bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   } else {
     for (const ScreenRect& area : m.screen.dirty) Send(m, area, colours);
   }
-  XFlush(display_);
-  return true;
+  // A window destroyed by another client fails here (BadDrawable); the
+  // host then hears of its end.
+  return trap.Check() == 0;
 }
 
 void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
@@ -226,23 +262,26 @@ void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColou
                      k * (area.x1 - area.x0), k * rows);
     return;
   }
-  // Across: each screen column onto the columns of `across_` that show it,
-  // in the area's rows only.
-  ForEachRun(
-      area.x0, area.x1, [&](int x) { return scaler_.ColumnStart(x); },
-      [&](int from, int to, int count) {
-        XCopyArea(display_, screen_, across_, gc_, from, area.y0, count, rows, to, area.y0);
-      });
-  // Down: each row of `across_` onto the window rows that show it.
   const int left = scaler_.ColumnStart(area.x0);
   const int width = scaler_.ColumnStart(area.x1) - left;
   if (width <= 0) return;
-  ForEachRun(
-      area.y0, area.y1, [&](int y) { return scaler_.RowStart(y); },
-      [&](int from, int to, int count) {
-        XCopyArea(display_, across_, window_, gc_, left, from, width, count, fit.x + left,
-                  fit.y + to);
-      });
+  for (int top = area.y0; top < area.y1; top += acrossRows_) {
+    const int bottom = std::min(area.y1, top + acrossRows_);
+    // Across: each screen column onto the columns of `across_` that show
+    // it, screen row `top` in its first row.
+    ForEachRun(
+        area.x0, area.x1, [&](int x) { return scaler_.ColumnStart(x); },
+        [&](int from, int to, int count) {
+          XCopyArea(display_, screen_, across_, gc_, from, top, count, bottom - top, to, 0);
+        });
+    // Down: each row of `across_` onto the window rows that show it.
+    ForEachRun(
+        top, bottom, [&](int y) { return scaler_.RowStart(y); },
+        [&](int from, int to, int count) {
+          XCopyArea(display_, across_, window_, gc_, left, from - top, width, count, fit.x + left,
+                    fit.y + to);
+        });
+  }
 }
 
 }  // namespace
