@@ -10,7 +10,10 @@ lets player 1 begin and one that lets player 2 begin, and following the one
 whose coin toss the window shows. At the end bke must exit with status 0 and
 leave the closing screen on standard output.
 
-Usage: game_test.py BKE BKE_SCENARIO WORK_DIR
+At scale 2 the marks and the moves come as partial updates that the X
+server scales, which scale 1 does not show.
+
+Usage: game_test.py BKE BKE_SCENARIO WORK_DIR [SCALE]
 Exit status 0 when every check passes, 77 when a tool is missing, 1 otherwise.
 """
 import os
@@ -83,9 +86,10 @@ def play(checks, bke, rendered):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
-    bke_binary, scenario_binary, work = (os.path.abspath(a) for a in sys.argv[1:])
+    bke_binary, scenario_binary, work = (os.path.abspath(a) for a in sys.argv[1:4])
+    scale = sys.argv[4] if len(sys.argv) == 5 else "1"
     missing = [tool for tool in ("Xvfb", "xdotool", "import") if not shutil.which(tool)]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (Debian: xvfb, xdotool, imagemagick)")
@@ -97,7 +101,7 @@ def main():
     bke = None
     try:
         rendered = {b: render(scenario_binary, work, b) for b in BEGINNER_TIMES}
-        bke = Bke(bke_binary, display, work, BKE_SCALE="1")
+        bke = Bke(bke_binary, display, work, BKE_SCALE=scale)
         bke.wait_window()
         play(checks, bke, rendered)
         checks.exits_cleanly("EINDE", bke, bke.wait_exit())

@@ -3,8 +3,9 @@
 
 Starts a virtual X server on a free display, runs bke in it, and checks what
 a player would see and do: the window at the chosen scale, the picture pixel
-for pixel against the scripted host's rendering of the same moment, a key
-that reaches the game, and the three ways out that end with status 0 (the
+for pixel against the scripted host's rendering of the same moment (also
+after another window covered it), a key that reaches the game, and the
+three ways out that end with status 0 (the
 game's own Esc, closing the window, SIGTERM).
 
 Usage: window_test.py BKE BKE_SCENARIO WORK_DIR
@@ -260,6 +261,10 @@ class Checks:
             bke.wait_window()
             self.check("BKE_SCALE=1 opens a 640x480 window", bke.size() == (640, 480), str(bke.size()))
             self.compare("start", bke, title)
+            # Covered by another window and uncovered: the X server keeps
+            # nothing of a window beneath, bke draws it again on Expose.
+            bke.run(sys.executable, os.path.join(HERE, "x11_cover.py"))
+            self.compare("start-uncovered", bke, title)
             bke.point_at(100, 100)
             self.check("the pointer is hidden while the game hides it", bke.pointer() == HIDDEN,
                        bke.pointer())
