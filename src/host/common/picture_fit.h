@@ -13,6 +13,7 @@ namespace bke {
 // A rectangle in window (or renderer output) pixels.
 struct PictureRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PictureRect&) const = default;
 };
 
 // The largest 4:3 rectangle that fits the window, centred; the rest of the

@@ -20,57 +20,59 @@ bool Drawable(const SDL_Surface* s) {
 class SurfacePicture final : public WindowPicture {
  public:
   explicit SurfacePicture(SDL_Window* window) : window_(window) {}
-  bool Show(const Machine& m, bool whole, const PictureRect& fit) override;
 
  private:
+  Target Begin() override;
+  bool Refit(const PictureRect& fit) override {
+    scaler_.Fit(fit);
+    return true;
+  }
+  uint32_t PixelOf(Rgb c) const override { return SDL_MapRGB(surface_->format, c.r, c.g, c.b); }
+  void FillBlack(const PictureRect& r) override;
+  void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) override;
+  bool End(bool whole) override;
+
   SDL_Window* window_;
-  // The window's surface when last drawn into, and its size.
+  // The window's surface when last drawn into: SDL makes a new one when
+  // the window's size changes, holding nothing.
   SDL_Surface* surface_ = nullptr;
-  int surfaceW_ = 0, surfaceH_ = 0;
   PictureScaler scaler_;
+  std::vector<SDL_Rect> sent_;  // the rectangles drawn since Begin
+  bool missed_ = false;         // a rectangle not drawn since Begin
 };
 
-bool SurfacePicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
+WindowPicture::Target SurfacePicture::Begin() {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s || !Drawable(s)) return false;
-  // A new surface (the window's size changed) holds nothing yet.
-  const PictureRect& was = scaler_.Picture();
-  if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_ || fit.x != was.x || fit.y != was.y ||
-      fit.w != was.w || fit.h != was.h) {
-    scaler_.Fit(fit);
-    surface_ = s;
-    surfaceW_ = s->w;
-    surfaceH_ = s->h;
-    whole = true;
+  if (!s || !Drawable(s)) return {};
+  const bool fresh = s != surface_;
+  surface_ = s;
+  sent_.clear();
+  missed_ = false;
+  return {s->w, s->h, fresh, true};
+}
+
+void SurfacePicture::FillBlack(const PictureRect& r) {
+  const SDL_Rect rect = ToSdl(r);
+  SDL_FillRect(surface_, &rect, SDL_MapRGB(surface_->format, 0, 0, 0));
+}
+
+void SurfacePicture::Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
+  SDL_Surface* s = surface_;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    missed_ = true;
+    return;
   }
-  // While the text screen is on the picture is black: the text goes to
-  // standard output when the program ends.
-  PixelColours colours{};
-  for (size_t i = 0; i < colours.size(); ++i) {
-    const Rgb c = PaletteRgb(m.screen.palette[i]);
-    colours[i] = m.textMode ? SDL_MapRGB(s->format, 0, 0, 0) : SDL_MapRGB(s->format, c.r, c.g, c.b);
-  }
-  std::vector<SDL_Rect> sent;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  const PixelTarget target{s->pixels, s->pitch, s->format->BytesPerPixel};
-  if (whole) {
-    scaler_.Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours, target);
-  } else {
-    for (const ScreenRect& area : m.screen.dirty) {
-      const PictureRect r = scaler_.Draw(m, area, colours, target);
-      if (r.w > 0 && r.h > 0) sent.push_back(ToSdl(r));
-    }
-  }
+  const PictureRect r =
+      scaler_.Draw(m, area, colours, {s->pixels, s->pitch, s->format->BytesPerPixel});
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (whole) {
-    for (const PictureRect& bar : Bars(s->w, s->h, fit)) {
-      const SDL_Rect r = ToSdl(bar);
-      SDL_FillRect(s, &r, SDL_MapRGB(s->format, 0, 0, 0));
-    }
-    return SDL_UpdateWindowSurface(window_) == 0;
-  }
-  return sent.empty() ||
-         SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
+  if (r.w > 0 && r.h > 0) sent_.push_back(ToSdl(r));
+}
+
+bool SurfacePicture::End(bool whole) {
+  if (missed_) return false;
+  if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+  return sent_.empty() ||
+         SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size())) == 0;
 }
 
 }  // namespace

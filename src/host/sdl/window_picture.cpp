@@ -8,6 +8,36 @@
 
 namespace bke {
 
+bool WindowPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
+  if (fit.w <= 0 || fit.h <= 0) return false;
+  const Target target = Begin();
+  if (!target.usable) return false;
+  if (!fitted_ || target.fresh || target.w != target_.w || target.h != target_.h ||
+      !(fit == fit_)) {
+    target_ = target;
+    fit_ = fit;
+    whole = true;
+    fitted_ = Refit(fit);
+    if (!fitted_) {
+      End(true);
+      return false;
+    }
+  }
+  // While the text screen is on the picture is black: the text goes to
+  // standard output when the program ends.
+  PixelColours colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = PixelOf(m.textMode ? Rgb{0, 0, 0} : PaletteRgb(m.screen.palette[i]));
+  }
+  if (whole) {
+    for (const PictureRect& bar : Bars(target.w, target.h, fit)) FillBlack(bar);
+    Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours);
+  } else {
+    for (const ScreenRect& area : m.screen.dirty) Draw(m, area, colours);
+  }
+  return End(whole);
+}
+
 std::unique_ptr<WindowPicture> OpenWindowPicture(SDL_Window* window) {
   const bool surfaceNamed = std::getenv("SDL_FRAMEBUFFER_ACCELERATION") != nullptr;
   if (!surfaceNamed) {

@@ -6,10 +6,13 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "host/common/picture_fit.h"
+#include "host/common/picture_pixels.h"
 #include "platform/machine.h"
+#include "platform/screen.h"
 
 namespace bke {
 
@@ -19,7 +22,31 @@ class WindowPicture {
   // Shows what screen memory marks as changed, the picture at `fit` in the
   // window and black bars around it; everything when `whole` or when the
   // window or `fit` changed. False when the window could not be drawn into.
-  virtual bool Show(const Machine& m, bool whole, const PictureRect& fit) = 0;
+  bool Show(const Machine& m, bool whole, const PictureRect& fit);
+
+ protected:
+  // The steps of a present, in the order Show takes them, for each way of
+  // drawing.
+  struct Target {
+    int w = 0, h = 0;     // the window's pixels
+    bool fresh = false;   // holding nothing drawn yet (a new surface)
+    bool usable = false;  // false: nothing can be drawn now
+  };
+  virtual Target Begin() = 0;
+  // Made ready for the picture at `fit`; false when it cannot be.
+  virtual bool Refit(const PictureRect& fit) = 0;
+  // The window's pixel value of a colour.
+  virtual uint32_t PixelOf(Rgb c) const = 0;
+  virtual void FillBlack(const PictureRect& r) = 0;
+  // Draws the screen pixels of `area` at the fit of the last Refit.
+  virtual void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) = 0;
+  // Sends what was drawn; false when the window did not take it.
+  virtual bool End(bool whole) = 0;
+
+ private:
+  Target target_;
+  PictureRect fit_;
+  bool fitted_ = false;
 };
 
 // Under X11 the X server scales the picture (X11Picture); elsewhere, or when

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "host/common/picture_pixels.h"
@@ -72,16 +73,17 @@ class X11Picture final : public WindowPicture {
   X11Picture& operator=(const X11Picture&) = delete;
 
   bool Usable() const { return made_ && image_ && BytesPerPixel() > 0; }
-  bool Show(const Machine& m, bool whole, const PictureRect& fit) override;
 
  private:
-  uint32_t Pixel(Rgb c) const;
+  Target Begin() override;
+  bool Refit(const PictureRect& fit) override;
+  uint32_t PixelOf(Rgb c) const override;
+  void FillBlack(const PictureRect& r) override;
+  void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) override;
+  bool End(bool whole) override;
+
   // 2, 3 or 4 for the window's pixels, 0 for a size not drawn.
   int BytesPerPixel() const;
-  // False when the X server cannot hold what the picture at `fit` needs.
-  bool Refit(const PictureRect& fit, X11ErrorTrap& trap);
-  // Sends the screen pixels of `area` and has them copied onto the window.
-  void Send(const Machine& m, const ScreenRect& area, const PixelColours& colours);
 
   SDL_Window* sdlWindow_;
   Display* display_;
@@ -109,8 +111,9 @@ class X11Picture final : public WindowPicture {
   std::vector<uint8_t> pixels_;
   PictureScaler unscaled_;
   XImage* image_;
-  int windowW_ = 0, windowH_ = 0;
   PictureScaler scaler_;
+  // Catches the errors of a present's requests, from Begin to End.
+  std::optional<X11ErrorTrap> trap_;
 };
 
 X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
@@ -162,7 +165,7 @@ X11Picture::~X11Picture() {
   XFreeGC(display_, gc_);
 }
 
-uint32_t X11Picture::Pixel(Rgb c) const {
+uint32_t X11Picture::PixelOf(Rgb c) const {
   uint32_t p = Channel(c.r, visual_->red_mask) | Channel(c.g, visual_->green_mask) |
                Channel(c.b, visual_->blue_mask);
   // A window of 32 planes has an alpha channel too: opaque.
@@ -177,7 +180,14 @@ int X11Picture::BytesPerPixel() const {
   return bits == 16 || bits == 24 || bits == 32 ? bits / 8 : 0;
 }
 
-bool X11Picture::Refit(const PictureRect& fit, X11ErrorTrap& trap) {
+WindowPicture::Target X11Picture::Begin() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(sdlWindow_, &w, &h);
+  trap_.emplace(display_);
+  return {w, h, false, true};
+}
+
+bool X11Picture::Refit(const PictureRect& fit) {
   scaler_.Fit(fit);
   const int scale = fit.w / kWidth;
   if (screenPicture_ && scale <= kMaxRenderScale && fit.w == kWidth * scale &&
@@ -197,59 +207,35 @@ bool X11Picture::Refit(const PictureRect& fit, X11ErrorTrap& trap) {
   // short of memory refuses it (BadAlloc), and is asked for fewer.
   for (const int rows : {kHeight, kHeight / 8, 1}) {
     const Pixmap across = XCreatePixmap(display_, window_, fit.w, rows, depth_);
-    if (trap.Check() == 0) {
+    if (trap_->Check() == 0) {
       across_ = across;
       acrossWidth_ = fit.w;
       acrossRows_ = rows;
+      toldNoMemory_ = false;
       return true;
     }
   }
+  if (!toldNoMemory_) {
+    std::fprintf(stderr, "bke: the X server has no memory for a picture %d pixels wide\n", fit.w);
+  }
+  toldNoMemory_ = true;
   return false;
 }
 
-bool X11Picture::Show(const Machine& m, bool whole, const PictureRect& fit) {
-  int w = 0, h = 0;
-  SDL_GetWindowSizeInPixels(sdlWindow_, &w, &h);
-  if (fit.w <= 0 || fit.h <= 0) return false;
-  const PictureRect& was = scaler_.Picture();
-  X11ErrorTrap trap(display_);
-  if (w != windowW_ || h != windowH_ || fit.x != was.x || fit.y != was.y || fit.w != was.w ||
-      fit.h != was.h || (!wholeScale_ && !across_)) {
-    windowW_ = w;
-    windowH_ = h;
-    whole = true;
-    if (!Refit(fit, trap)) {
-      if (!toldNoMemory_) {
-        std::fprintf(stderr, "bke: the X server has no memory for a picture %d pixels wide\n",
-                     fit.w);
-      }
-      toldNoMemory_ = true;
-      return false;
-    }
-    toldNoMemory_ = false;
-  }
-  // While the text screen is on the picture is black: the text goes to
-  // standard output when the program ends.
-  const uint32_t black = Pixel({0, 0, 0});
-  PixelColours colours{};
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = m.textMode ? black : Pixel(PaletteRgb(m.screen.palette[i]));
-  }
-  if (whole) {
-    XSetForeground(display_, gc_, black);
-    for (const PictureRect& bar : Bars(w, h, fit)) {
-      XFillRectangle(display_, window_, gc_, bar.x, bar.y, bar.w, bar.h);
-    }
-    Send(m, {0, 0, kWidth, kHeight}, colours);
-  } else {
-    for (const ScreenRect& area : m.screen.dirty) Send(m, area, colours);
-  }
-  // A window destroyed by another client fails here (BadDrawable); the
-  // host then hears of its end.
-  return trap.Check() == 0;
+void X11Picture::FillBlack(const PictureRect& r) {
+  XSetForeground(display_, gc_, PixelOf({0, 0, 0}));
+  XFillRectangle(display_, window_, gc_, r.x, r.y, r.w, r.h);
 }
 
-void X11Picture::Send(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
+bool X11Picture::End(bool) {
+  // A window destroyed by another client fails here (BadDrawable); the
+  // host then hears of its end.
+  const bool sent = trap_->Check() == 0;
+  trap_.reset();
+  return sent;
+}
+
+void X11Picture::Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
   if (area.Empty()) return;
   unscaled_.Draw(m, area, colours, {pixels_.data(), image_->bytes_per_line, BytesPerPixel()});
   const int rows = area.y1 - area.y0;
