@@ -20,8 +20,9 @@ X11ErrorTrap::X11ErrorTrap(Display* display)
 
 X11ErrorTrap::~X11ErrorTrap() {
   // Errors still on their way belong to this trap's requests: they are
-  // waited for before the handler goes back.
-  XSync(display_, False);
+  // waited for before the handler goes back, when there were requests
+  // since the last Check.
+  if (NextRequest(display_) != first_) XSync(display_, False);
   XSetErrorHandler(previous_);
   current = nullptr;
 }
