@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end test of the real bke on X displays of every depth.
 
-At each depth (Xvfb -screen 0 WxHxDEPTH) bke is started twice: drawn by the
+At each depth (Xvfb -screen 0 WxHxDEPTH: 8, 15, 16, 24, 30) bke is started twice: drawn by the
 X server (X Render at scale 2, the copy runs once the window has another
 shape) and through SDL's window surface (SDL_FRAMEBUFFER_ACCELERATION=0).
 Where a depth is drawn, each way must show the scripted host's start screen
@@ -21,19 +21,15 @@ from window_test import Bke, Checks, Failure, VirtualDisplay, run_checks  # noqa
 
 SCREEN = (1400, 1000)  # room for a window at scale 2
 OTHER_SHAPE = (1000, 600)  # the picture at 1.25 between bars (filled)
-# Depth: the bits of red, green and blue it keeps, or the line bke ends with.
-DEPTHS = {
-    8: "bke: cannot open the window: bke does not draw on an X display of depth 8, "
-       "only at depth 15, 16, 24 and 30 (SDL said: Unknown window pixel format)",
-    15: (5, 5, 5),
-    16: (5, 6, 5),
-    24: (8, 8, 8),
-    30: (8, 8, 8),  # of the 10 bits a channel, x11_shot.py reads the high 8
-}
-# SDL's window surface has no format for 10 bits a channel.
-SURFACE_AT_30 = ("bke: cannot open the window: bke does not draw on an X display of depth 30 "
-                 "through SDL's window surface, which SDL_FRAMEBUFFER_ACCELERATION chose "
-                 "(SDL said: Unknown window pixel format)")
+# Depth: the bits of red, green and blue it keeps. SDL chooses a visual of
+# true colour at every depth, 3-3-2 at 8.
+DEPTHS = {8: (3, 3, 2), 15: (5, 5, 5), 16: (5, 6, 5), 24: (8, 8, 8),
+          30: (8, 8, 8)}  # of the 10 bits a channel, x11_shot.py reads the high 8
+# SDL's window surface has no format for 8 bits in true colour nor for 10
+# bits a channel.
+SURFACE_CANNOT = ("bke: cannot open the window: bke does not draw on an X display of depth {} "
+                  "through SDL's window surface, which SDL_FRAMEBUFFER_ACCELERATION chose "
+                  "(SDL said: Unknown window pixel format)")
 X11_SHOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11_shot.py")
 WAYS = {"x11": {}, "surface": {"SDL_FRAMEBUFFER_ACCELERATION": "0"}}
 
@@ -64,7 +60,8 @@ class DepthChecks(Checks):
                     bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="2",
                               XDG_CONFIG_HOME=config, **settings)
                     try:
-                        said = SURFACE_AT_30 if (depth, way) == (30, "surface") else drawn
+                        cannot = way == "surface" and depth in (8, 30)
+                        said = SURFACE_CANNOT.format(depth) if cannot else drawn
                         if isinstance(said, str):
                             status = bke.wait_exit()
                             self.check(f"{name}: one line and status 1",

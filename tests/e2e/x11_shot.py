@@ -4,7 +4,7 @@ XGetImage and taken apart by the image's own channel masks: each channel's
 bits become the high bits of its byte. (ImageMagick's import reads the
 pixels of a 16-bit display with the wrong masks.) Usage: x11_shot.py
 WINDOW_ID OUT.ppm [X Y WIDTH HEIGHT], with DISPLAY set: the whole window or
-the rectangle given; for 16 and 32 bits a pixel.
+the rectangle given; for 8, 16 and 32 bits a pixel in true colour.
 """
 import array
 import ctypes
@@ -57,14 +57,14 @@ def main():
         sys.exit("x11_shot: no image of the window")
     im = image.contents
     size = im.bits_per_pixel // 8
-    if size not in (2, 4):
+    if size not in (1, 2, 4):
         sys.exit(f"x11_shot: {im.bits_per_pixel} bits a pixel")
     raw = ctypes.string_at(im.data, im.bytes_per_line * height)
     masks = (im.red_mask, im.green_mask, im.blue_mask)
     swap = (im.byte_order == LSB_FIRST) != (sys.byteorder == "little")
     rows, table = [], {}
     for y in range(height):
-        words = array.array("H" if size == 2 else "I")
+        words = array.array({1: "B", 2: "H", 4: "I"}[size])
         words.frombytes(raw[y * im.bytes_per_line:y * im.bytes_per_line + width * size])
         if swap:
             words.byteswap()

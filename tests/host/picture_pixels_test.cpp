@@ -104,9 +104,9 @@ TEST(PictureScaler, DrawingTheChangedPartsEqualsDrawingTheWhole) {
   }
 }
 
-// Windows of 2 and 3 bytes a pixel get the same picture as those of 4, each
-// pixel its value's low bytes in this machine's order.
-TEST(PictureScaler, DrawsPixelsOfTwoThreeAndFourBytes) {
+// Windows of 1, 2 and 3 bytes a pixel get the same picture as those of 4,
+// each pixel its value's low bytes in this machine's order.
+TEST(PictureScaler, DrawsPixelsOfOneToFourBytes) {
   Machine m;
   Scribble(m, 4);
   const PixelColours colours = Colours();
@@ -115,7 +115,7 @@ TEST(PictureScaler, DrawsPixelsOfTwoThreeAndFourBytes) {
   scaler.Fit(FitPicture(ww, wh));
   Window words(ww, wh);
   scaler.Draw(m, {0, 0, W, H}, colours, {words.pixels.data(), words.Pitch(), 4});
-  for (const int bytes : {2, 3}) {
+  for (const int bytes : {1, 2, 3}) {
     SCOPED_TRACE(bytes);
     const int pitch = ww * bytes + 5;  // rows padded, as a surface's may be
     std::vector<uint8_t> window(static_cast<size_t>(pitch) * wh, 0x5A);

@@ -79,6 +79,9 @@ PictureRect PictureScaler::Draw(const Machine& m, const ScreenRect& area,
   const PictureRect r = WindowArea(area);
   if (r.w == 0) return r;
   switch (window.bytesPerPixel) {
+    case 1:
+      DrawAs<uint8_t>(m, area, colours, window, r);
+      break;
     case 2:
       DrawAs<uint16_t>(m, area, colours, window, r);
       break;

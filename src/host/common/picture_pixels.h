@@ -1,5 +1,5 @@
 // The emulated screen as a host shows it: 32-bit colour pixels, whole at
-// 640 by 480, or scaled into a window of 2, 3 or 4 bytes a pixel a changed
+// 640 by 480, or scaled into a window of 1 to 4 bytes a pixel a changed
 // part at a time.
 #pragma once
 
@@ -27,7 +27,7 @@ void ConvertPicture(const Machine& m, PixelOrder order, void* target, int pitch)
 // or an X visual's masks give it.
 using PixelColours = std::array<uint32_t, 16>;
 
-// Window pixels in memory: `bytesPerPixel` 2, 3 or 4, each pixel value
+// Window pixels in memory: `bytesPerPixel` 1 to 4, each pixel value
 // stored in this machine's byte order (the low bytes of a 3-byte one).
 struct PixelTarget {
   void* pixels;

@@ -49,11 +49,11 @@ std::unique_ptr<WindowPicture> OpenWindowPicture(SDL_Window* window) {
   // player what to change.
   if (const int depth = X11DepthOf(window)) {
     const std::string said = SDL_GetError();
-    const bool x11Draws = depth == 15 || depth == 16 || depth == 24 || depth == 30;
+    const bool x11Draws = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 30;
     SDL_SetError("bke does not draw on an X display of depth %d%s (SDL said: %s)", depth,
                  x11Draws && surfaceNamed
                      ? " through SDL's window surface, which SDL_FRAMEBUFFER_ACCELERATION chose"
-                     : ", only at depth 15, 16, 24 and 30",
+                     : ", only at depth 8 (in true colour), 15, 16, 24 and 30",
                  said.c_str());
   }
   return nullptr;

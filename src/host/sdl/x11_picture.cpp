@@ -82,7 +82,7 @@ class X11Picture final : public WindowPicture {
   void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) override;
   bool End(bool whole) override;
 
-  // 2, 3 or 4 for the window's pixels, 0 for a size not drawn.
+  // 1, 2, 3 or 4 for the window's pixels, 0 for a size not drawn.
   int BytesPerPixel() const;
 
   SDL_Window* sdlWindow_;
@@ -177,7 +177,7 @@ uint32_t X11Picture::PixelOf(Rgb c) const {
 
 int X11Picture::BytesPerPixel() const {
   const int bits = image_->bits_per_pixel;
-  return bits == 16 || bits == 24 || bits == 32 ? bits / 8 : 0;
+  return bits == 8 || bits == 16 || bits == 24 || bits == 32 ? bits / 8 : 0;
 }
 
 WindowPicture::Target X11Picture::Begin() {

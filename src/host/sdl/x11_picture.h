@@ -12,8 +12,8 @@
 
 namespace bke {
 
-// Null when the window is not an X11 window of 16, 24 or 32 bits a pixel
-// in true or direct colour; the caller then draws another way.
+// Null when the window is not an X11 window of 8, 16, 24 or 32 bits a
+// pixel in true or direct colour; the caller then draws another way.
 std::unique_ptr<WindowPicture> OpenX11Picture(SDL_Window* window);
 
 // The depth (bits of colour a pixel) of an X11 window; 0 for another kind.
