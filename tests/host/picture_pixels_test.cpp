@@ -117,7 +117,7 @@ TEST(PictureScaler, DrawsPixelsOfOneToFourBytes) {
   scaler.Draw(m, {0, 0, W, H}, colours, {words.pixels.data(), words.Pitch(), 4});
   for (const int bytes : {1, 2, 3}) {
     SCOPED_TRACE(bytes);
-    const int pitch = ww * bytes + 5;  // rows padded, as a surface's may be
+    const int pitch = (ww * bytes + 3) / 4 * 4 + 4;  // rows padded to words, as a surface's
     std::vector<uint8_t> window(static_cast<size_t>(pitch) * wh, 0x5A);
     scaler.Draw(m, {0, 0, W, H}, colours, {window.data(), pitch, bytes});
     int wrong = 0;

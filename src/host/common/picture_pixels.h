@@ -31,7 +31,7 @@ using PixelColours = std::array<uint32_t, 16>;
 // stored in this machine's byte order (the low bytes of a 3-byte one).
 struct PixelTarget {
   void* pixels;
-  int pitch;  // bytes from row to row
+  int pitch;  // bytes from row to row, whole words as surfaces and X images pad them
   int bytesPerPixel;
 };
 
