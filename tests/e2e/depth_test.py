@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end test of the real bke on X displays of every depth.
 
-At each depth (Xvfb -screen 0 WxHxDEPTH: 8, 15, 16, 24, 30) bke is started twice: drawn by the
-X server (X Render at scale 2, the copy runs once the window has another
-shape) and through SDL's window surface (SDL_FRAMEBUFFER_ACCELERATION=0).
+At each depth (Xvfb -screen 0 WxHxDEPTH: 8, 15, 16, 24, 30) bke is started
+twice: drawn by the X server (X Render at scale 2, the copy runs once the
+window has another shape) and through SDL's window surface
+(SDL_FRAMEBUFFER_ACCELERATION=0).
 Where a depth is drawn, each way must show the scripted host's start screen
 in the colour bits that the display keeps, and both ways the same pixels;
 where it is not, bke must end with status 1 and the one line that says so.
@@ -17,7 +18,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compare_screen  # noqa: E402
-from window_test import Bke, Checks, Failure, VirtualDisplay, run_checks  # noqa: E402
+from window_test import Bke, Checks, VirtualDisplay, run_checks  # noqa: E402
 
 SCREEN = (1400, 1000)  # room for a window at scale 2
 OTHER_SHAPE = (1000, 600)  # the picture at 1.25 between bars (filled)
