@@ -3,14 +3,16 @@
 #include <emscripten.h>
 
 // The page's script keeps its parts in `bkePage` (web/index.html): the
-// canvas, the screen area, full screen and the sound device.
+// picture and the canvas that shows it sharp or filling, the screen area,
+// full screen and the sound device.
 
 // clang-format off
 EM_JS(void, bke_show_picture, (const uint8_t* rgba, int graphics), {
   const page = window.bkePage;
-  if (!page.context) page.context = page.screen.getContext("2d", {alpha: false});
+  if (!page.pictureContext) page.pictureContext = page.picture.getContext("2d", {alpha: false});
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-  page.context.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+  page.pictureContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+  page.present();
   const mark = name => {
     if (!performance.getEntriesByName(name).length) performance.mark(name);
   };
@@ -20,7 +22,7 @@ EM_JS(void, bke_show_picture, (const uint8_t* rgba, int graphics), {
 });
 
 EM_JS(void, bke_screen_box, (double* box), {
-  const r = window.bkePage.screen.getBoundingClientRect();
+  const r = window.bkePage.pictureBox();
   HEAPF64[box >> 3] = r.left;
   HEAPF64[(box >> 3) + 1] = r.top;
   HEAPF64[(box >> 3) + 2] = r.width;
