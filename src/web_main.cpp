@@ -2,6 +2,8 @@
 // text screen left in the page when the game ends, where a terminal would
 // have kept it. The page then offers to play again: the program starts
 // over as a fresh one would, without loading the page again.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +17,28 @@
 #include "platform/screen.h"
 #include "platform/text_screen.h"
 #include "state/game_state.h"
+
+namespace {
+
+// The page's way out of the demonstration that a finger can use: the
+// program starts over, as a fresh one without DEMO.
+bool startOverRequested = false;
+
+}  // namespace
+
+// Called by the page (web/index.html), also while the game sleeps.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int bke_demonstration_on() { return bke::demo != 0 ? 1 : 0; }
+
+// Ends the running game at its next wait, the way closing the window does,
+// and starts the program over without the demonstration.
+EMSCRIPTEN_KEEPALIVE void bke_start_over() {
+  if (bke::demo == 0) return;
+  startOverRequested = true;
+  bke::machine.RequestQuit();
+  bke::PageWake();
+}
+}
 
 namespace {
 
@@ -54,7 +78,6 @@ int PlayOnce(int argc, char** argv) {
   bke::SetCommandLine(argc, argv);
   const int status = bke::RunBke();
   host.reset();  // the page's keys and mouse go back to the browser
-  if (bke::machine.textMode && bke::machine.text.lastRowWritten > 0) ShowTextScreen();
   return status;
 }
 
@@ -65,7 +88,16 @@ int main(int argc, char** argv) {
   // standard input (which the browser would ask for in a dialog).
   if (!std::freopen("/dev/null", "r", stdin)) std::fclose(stdin);
   for (;;) {
-    bke::PageEnded(PlayOnce(argc, argv));
+    const int status = PlayOnce(argc, argv);
+    if (startOverRequested) {
+      // The closing screen that the way out wrote is not shown, and the
+      // program runs on without its arguments (DEMO).
+      startOverRequested = false;
+      argc = 1;
+      continue;
+    }
+    if (bke::machine.textMode && bke::machine.text.lastRowWritten > 0) ShowTextScreen();
+    bke::PageEnded(status);
     bke::PageWaitForPlayAgain();
   }
 }

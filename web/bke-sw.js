@@ -8,7 +8,7 @@
 
 const CACHE = "bke";
 const FILES = ["./", "index.html", "bke.js", "bke.wasm", "bke.webmanifest",
-               "icon-48.png", "icon-256.png"];
+               "icon-48.png", "icon-256.png", "icon-512.png", "icon-maskable-512.png"];
 
 self.addEventListener("install", event => {
   event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES))

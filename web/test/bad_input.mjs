@@ -64,9 +64,13 @@ async function squeezed(browser, url, errors) {
   await sleep(300);
   await page.setViewportSize(VIEWPORT);
   await sleep(500);
-  const box = await page.locator("#screen").boundingBox();
+  // Sharp, twice its size in the 1400 by 960 area below the page's header.
+  const box = await page.evaluate(() => {
+    const { width, height } = bkePage.pictureBox();
+    return { width, height };
+  });
   check("a screen squeezed to nothing and back shows the picture again",
-        box.width === VIEWPORT.width && box.height === VIEWPORT.height - 32, JSON.stringify(box));
+        box.width === 1280 && box.height === 960, JSON.stringify(box));
   await page.context().close();
 }
 

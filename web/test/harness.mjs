@@ -3,7 +3,7 @@
 // scenario on it, shot by shot against the scripted host's pictures.
 import { spawnSync } from "node:child_process";
 import { createServer } from "node:http";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { extname, join, normalize } from "node:path";
 
 import { compareScreen, fitPicture, readPng, WIDTH, HEIGHT } from "./screen_compare.mjs";
@@ -33,8 +33,9 @@ export function check(what, ok, detail = "") {
 
 export const sleep = ms => new Promise(done => setTimeout(done, ms));
 
-// Serves the site on a free port of the loopback interface; stop() ends
-// it, open connections too.
+// Serves the site on a free port of the loopback interface, each file's
+// .gz copy in its place to a browser that takes gzip, as a server that
+// sends such copies as they are does; stop() ends it, open connections too.
 export function serve(site) {
   const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
                   ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
@@ -44,8 +45,15 @@ export function serve(site) {
     const file = join(site, path === "/" ? "index.html" : path);
     try {
       if (!file.startsWith(site)) throw new Error("outside the site");
-      const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      let body;
+      if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "") && existsSync(`${file}.gz`)) {
+        body = readFileSync(`${file}.gz`);
+        headers["Content-Encoding"] = "gzip";
+      } else {
+        body = readFileSync(file);
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -136,23 +144,52 @@ export function render(scenarioBinary, scenario, work) {
   }));
 }
 
-// The screen area's picture once it stays the same for a moment.
+// The part of a decoded PNG from device pixel (x, y), w by h, as readPng
+// gives a picture; `ring` counts the pixels of the one-pixel ring around it
+// (within the PNG) that are not black, as the bands there must be.
+export function crop(png, x, y, w, h) {
+  let ring = 0;
+  for (let py = y - 1; py <= y + h; ++py) {
+    for (let px = x - 1; px <= x + w; ++px) {
+      const inside = px >= x && px < x + w && py >= y && py < y + h;
+      if (inside || px < 0 || py < 0 || px >= png.width || py >= png.height) continue;
+      if (png.pixel(px, py).some(c => c !== 0)) ++ring;
+    }
+  }
+  return { width: w, height: h, ring, pixel: (px, py) => png.pixel(x + px, y + py) };
+}
+
+// The picture's box in device pixels of the page's shot: sharp, the
+// picture itself; filling, the canvas, in which the picture is letterboxed.
+async function pictureBox(page) {
+  return page.evaluate(() => {
+    const r = bkePage.pictureBox(), d = devicePixelRatio;
+    return [r.left, r.top, r.width, r.height].map(v => Math.round(v * d));
+  });
+}
+
+// The screen's picture once the page stays the same for a moment, cut from
+// a shot of the whole page at its device pixels (a shot of an element
+// would take whole CSS pixels around it), as readPng gives a picture; the
+// whole page's shot is written to `path`.
 export async function settledShot(page, path) {
-  const screen = page.locator("#screen");
-  let last = await screen.screenshot();
+  let last = await page.screenshot();
   for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
     await sleep(250);
-    const shot = await screen.screenshot();
+    const shot = await page.screenshot();
     if (shot.equals(last)) break;
     last = shot;
   }
   writeFileSync(path, last);
-  return last;
+  return crop(readPng(last), ...(await pictureBox(page)));
 }
 
 // Where screen pixel (x, y) lies on the page, at the centre of its block.
 export async function pagePoint(page, x, y) {
-  const box = await page.locator("#screen").boundingBox();
+  const box = await page.evaluate(() => {
+    const r = bkePage.pictureBox();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
   const fit = fitPicture(Math.round(box.width), Math.round(box.height));
   return [box.x + fit.left + ((x + 0.5) * fit.w) / WIDTH,
           box.y + fit.top + ((y + 0.5) * fit.h) / HEIGHT];

@@ -94,10 +94,11 @@ export function fitPicture(width, height) {
   return { left: Math.floor((width - w) / 2), top: Math.floor((height - h) / 2), w, h };
 }
 
-// The differences of a screenshot (PNG bytes) from an expected screen PNG,
-// as lines of text, at most `limit` of each kind; empty when they match.
+// The differences of a screenshot (PNG bytes, or a picture as readPng
+// gives it) from an expected screen PNG, as lines of text, at most `limit`
+// of each kind; empty when they match.
 export function compareScreen(shotBytes, expectedBytes, limit = 10) {
-  const shot = readPng(shotBytes);
+  const shot = shotBytes.pixel ? shotBytes : readPng(shotBytes);
   const expected = readPng(expectedBytes);
   if (expected.width !== WIDTH || expected.height !== HEIGHT) {
     throw new Error(`expected picture is ${expected.width}x${expected.height}`);

@@ -1,21 +1,23 @@
 // The page on a phone: held upright and turned on its side, the page fits
 // the screen without scrolling, neither a swipe nor a pinch moves or zooms
 // it, and taps play the game as clicks (touch.scenario), up to a mark
-// placed by a tap on its cell.
+// placed by a tap on its cell; the demonstration is stopped by a tap.
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { check, open, play, render } from "./harness.mjs";
+import { check, open, pagePoint, play, render, settledShot, sleep } from "./harness.mjs";
+import { compareScreen } from "./screen_compare.mjs";
 
 const SCENARIO = join(fileURLToPath(new URL(".", import.meta.url)), "touch.scenario");
-// A small phone: upright, the picture is 320 by 240 CSS pixels, each a
-// block of 2 by 2 screen pixels, so that its shots compare pixel for pixel.
+// A small phone: upright, the picture is 320 by 240 CSS pixels, each pixel
+// a block of 2 by 2 device pixels, so that its shots compare pixel for pixel.
 const PORTRAIT = { width: 320, height: 568 };
 const LANDSCAPE = { width: 568, height: 320 };
 const PHONE = { isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
-// Whether the whole page lies within the viewport, its screen as large as
-// the viewport lets the picture be, and nothing scrolled or zoomed.
+// Whether the whole page lies within the viewport, nothing scrolled or
+// zoomed (layout.mjs measures the picture).
 async function fits(page) {
   return page.evaluate(() => {
     const root = document.scrollingElement;
@@ -23,15 +25,10 @@ async function fits(page) {
       const r = element.getBoundingClientRect();
       return r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
     };
-    const screen = document.getElementById("screen").getBoundingClientRect();
-    // The picture fills the screen area's width or its height (object-fit: contain).
-    const filled = Math.abs(Math.min(screen.width / 4, screen.height / 3) * 4 -
-                            Math.min(innerWidth, (innerHeight - 32) * 4 / 3)) < 1;
     return {
       unscrolled: root.scrollWidth <= innerWidth && root.scrollHeight <= innerHeight &&
                   scrollX === 0 && scrollY === 0,
       inside: [...document.querySelectorAll("header button:not([hidden]), #screen")].every(inside),
-      filled,
       scale: visualViewport.scale,
     };
   });
@@ -50,16 +47,50 @@ async function swipeAndPinch(page) {
   await session.detach();
 }
 
+// The demonstration stopped by a finger: the page's button starts the game
+// over without it, at its title, and a tap there gives the menu.
+async function stopDemonstration(browser, url, title, menu, work, errors) {
+  const page = await open(browser, `${url}?demo`, errors, { ...PHONE, viewport: PORTRAIT });
+  try {
+    // Into the first game of the demonstration, the computer playing.
+    await sleep(12000);
+    const running = await page.evaluate(() => Module._bke_demonstration_on() === 1 &&
+                                               document.getElementById("screen").checkVisibility());
+    const button = page.locator("#stop-demo");
+    if (!check("the page offers to stop the demonstration", running && await button.isVisible())) {
+      return;
+    }
+    await button.tap();
+    await page.waitForFunction(() => Module._bke_demonstration_on() === 0, null, { timeout: 5000 })
+      .catch(() => {});
+    await sleep(1000);
+    let report = compareScreen(await settledShot(page, join(work, "stopped.png")), readFileSync(title));
+    check("a tap on the button stops the demonstration: the game starts over at its title",
+          report.length === 0 && !(await button.isVisible()), report.join("\n"));
+    const [x, y] = await pagePoint(page, 320, 240);
+    await page.touchscreen.tap(x, y);
+    await sleep(1000);
+    report = compareScreen(await settledShot(page, join(work, "stopped-menu.png")), readFileSync(menu));
+    check("and a tap there gives the menu, not the demonstration", report.length === 0,
+          report.join("\n"));
+  } finally {
+    await page.context().close();
+  }
+}
+
 export async function touch(browser, url, scenarioBinary, work, errors) {
+  const rendered = render(scenarioBinary, SCENARIO, work);
+  const { dir } = Object.values(rendered)[0];
+  await stopDemonstration(browser, url, join(dir, "title.png"), join(dir, "menu.png"), work, errors);
   const page = await open(browser, url, errors, { ...PHONE, viewport: PORTRAIT });
   try {
     let shown = await fits(page);
     check("upright on a phone the page fits the screen, unscrolled",
-          shown.unscrolled && shown.inside && shown.filled, JSON.stringify(shown));
+          shown.unscrolled && shown.inside, JSON.stringify(shown));
     await page.setViewportSize(LANDSCAPE);
     shown = await fits(page);
     check("on its side the page fits the screen, unscrolled",
-          shown.unscrolled && shown.inside && shown.filled, JSON.stringify(shown));
+          shown.unscrolled && shown.inside, JSON.stringify(shown));
     await page.setViewportSize(PORTRAIT);
 
     // The browser would make mouse events of a tap too: a second click.
@@ -68,7 +99,7 @@ export async function touch(browser, url, scenarioBinary, work, errors) {
       addEventListener("mousedown", () => ++window.bkeMouseDowns, true);
     });
     const marks = [];
-    await play(page, SCENARIO, render(scenarioBinary, SCENARIO, work), work, {
+    await play(page, SCENARIO, rendered, work, {
       touch: true,
       afterShot: async name => {
         if (name === "first-mark") {

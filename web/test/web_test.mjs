@@ -3,17 +3,19 @@
 //
 // Plays web.scenario on the page: the title, the menu, the help pages, full
 // screen by F11, SPELEN and SPELER vs SPELER by clicks, a game won by
-// clicks, STOP and EINDE, the closing screen left in the page, and the
-// game played again from there; then the start of the demonstration
-// (demo.scenario) on the page opened with ?demo; then the page on a phone
-// (touch.mjs), its sound control (sound_control.mjs), bad input
+// clicks, STOP and EINDE, the closing screen left in the page (its block
+// letters without seams), and the game played again from there; then the
+// start of the demonstration (demo.scenario) on the page opened with ?demo;
+// then the page's layout on phones and desktops (layout.mjs), the page on
+// a phone (touch.mjs, the demonstration stopped by a tap), its sound control (sound_control.mjs), bad input
 // (bad_input.mjs) and the page without its server (offline.mjs). At each
 // shot the page's screen area must show, pixel for pixel, what bke-scenario
 // renders for the same moment on the scripted host. The random coin toss is
 // matched by rendering the scenario twice, with a time of day that lets
 // player 1 begin and one that lets player 2 begin, and following the one
 // whose coin toss the page shows. Nothing may be logged as an error in the
-// browser's console. Prints the size of bke.wasm and bke.js, the time
+// browser's console; each file has its .gz copy. Prints the size of
+// bke.wasm and bke.js, the time
 // from loading the page to its first frame, and the page's CPU while it
 // waits in the menu (idle_cpu.mjs).
 //
@@ -22,6 +24,7 @@
 import { mkdirSync, mkdtempSync, readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { gunzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 import { check, checks, Failure, open, play, pointer, render, serve, settledShot, sleep }
@@ -29,6 +32,7 @@ import { check, checks, Failure, open, play, pointer, render, serve, settledShot
 import { compareScreen, readPng } from "./screen_compare.mjs";
 import { badInput } from "./bad_input.mjs";
 import { idleCpu } from "./idle_cpu.mjs";
+import { layout } from "./layout.mjs";
 import { offline } from "./offline.mjs";
 import { soundControl } from "./sound_control.mjs";
 import { touch } from "./touch.mjs";
@@ -37,7 +41,7 @@ const HERE = fileURLToPath(new URL(".", import.meta.url));
 const SCENARIO = join(HERE, "web.scenario");
 const DEMO_SCENARIO = join(HERE, "demo.scenario");
 // The header of the page is 32 CSS pixels high: the screen area below it is
-// then 1400 by 960, the picture twice its size with bars of 60 pixels.
+// then 1400 by 960, the picture sharp at twice its size with bars of 60 pixels.
 const VIEWPORT = { width: 1400, height: 992 };
 const CHROMIUM = process.env.BKE_CHROMIUM || "/usr/bin/chromium";
 // The PC timer's note period: the length of the shortest tone.
@@ -68,15 +72,15 @@ async function afterShot(page, name, candidates) {
       const { dir } = Object.values(candidates)[0];
       const shot = await settledShot(page, join(dir, "..", "menu-fullscreen.png"));
       const report = compareScreen(shot, readFileSync(join(dir, "menu.png")));
-      const size = readPng(shot);
-      check(`the menu fills the full screen (${size.width}x${size.height}) letterboxed`,
+      const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
+      check(`the menu shows in the full screen (${size}) sharp, ${shot.width}x${shot.height}`,
             report.length === 0, report.join("\n"));
     }
     await page.keyboard.press("F11");
     await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 })
       .catch(() => {});
     check("F11 turns full screen off", !(await isFullscreen(page)));
-    await page.waitForFunction(w => document.getElementById("screen").clientWidth === w,
+    await page.waitForFunction(w => document.getElementById("area").clientWidth === w,
                                VIEWPORT.width, { timeout: 5000 }).catch(() => {});
     // The page's help over the game: while it is open the keys are the
     // page's, and Esc closes it without ending the game.
@@ -113,7 +117,29 @@ async function afterShot(page, name, candidates) {
   }
 }
 
-async function closingScreen(page, expected) {
+// The pixels that are not the banner's yellow along two lines through the
+// block letters of the closing screen: down the stem of the b (a full block
+// in each of its five rows) and across the top half of its third row (a
+// full block, five upper halves and a full block). The text screen's
+// character cells are not a whole number of pixels here.
+async function blockSeams(page, path) {
+  const pre = page.locator("#text-screen");
+  const shot = readPng(await pre.screenshot({ path }));
+  const cell = await pre.evaluate(e => {
+    const r = e.getBoundingClientRect();
+    return { w: r.width / 80, h: r.height / 25, d: devicePixelRatio };
+  });
+  const seams = [];
+  const look = (x, y) => {
+    const [r, g, b] = shot.pixel(Math.floor(x * cell.d), Math.floor(y * cell.d));
+    if (r !== 255 || g !== 255 || b !== 85) seams.push(`(${Math.floor(x)}, ${Math.floor(y)}): ${r},${g},${b}`);
+  };
+  for (let y = 1; y < 5 * cell.h - 1; ++y) look(14.5 * cell.w, y);
+  for (let x = 14 * cell.w + 1; x < 21 * cell.w - 1; ++x) look(x, 2.25 * cell.h);
+  return seams.slice(0, 10);
+}
+
+async function closingScreen(page, expected, work) {
   const shown = await page.waitForFunction(
     () => !document.getElementById("text-screen").hidden, null, { timeout: 15000 })
     .then(() => true, () => false);
@@ -138,6 +164,9 @@ async function closingScreen(page, expected) {
   check("the closing screen keeps the text screen's colours",
         colourOf("Boter") === "rgb(255, 255, 85)" && colourOf("PROGRAMMEUR") === "rgb(255, 255, 255)" &&
         colourOf("Copyright") === "rgb(0, 170, 170)", JSON.stringify(screen.colours));
+  const seams = await blockSeams(page, join(work, "closing-screen.png"));
+  check("the block letters join without seams at a scale that is not whole",
+        seams.length === 0, seams.join("\n"));
   check("the page's own pointer comes back", (await pointer(page)) === "");
   check("the page offers to play again, with the focus, so Enter takes it",
         await page.evaluate(() => document.activeElement?.id === "play-again"));
@@ -162,6 +191,25 @@ async function playAgain(page, title, work) {
   check("the sound needs no new click after playing again",
         (await page.evaluate(() => bkePage.audio.time())) >= 0);
   check("the offer is gone while the game runs", !(await page.locator("#play-again").isVisible()));
+}
+
+// Each file of the page that compresses has a .gz copy of itself beside it
+// (the test's server sends those copies).
+function compressedCopies(site) {
+  const files = ["index.html", "bke.js", "bke.wasm", "bke-sw.js", "bke.webmanifest"];
+  const sizes = [], wrong = [];
+  for (const file of files) {
+    const plain = readFileSync(join(site, file));
+    let copy = null;
+    try {
+      copy = readFileSync(join(site, `${file}.gz`));
+    } catch { /* missing */ }
+    if (!copy || !gunzipSync(copy).equals(plain)) wrong.push(file);
+    else sizes.push(`${file} ${plain.length} -> ${copy.length}`);
+  }
+  check("every file of the page but the icons has its .gz copy", wrong.length === 0,
+        `no right copy of: ${wrong.join(" ")}`);
+  console.log(`figure: the .gz copies, bytes: ${sizes.join(", ")}`);
 }
 
 // The median times from the start of loading the page to its first frame
@@ -199,7 +247,7 @@ async function main() {
     const candidates = await play(session, SCENARIO, render(scenarioBinary, SCENARIO, work), work,
                                   { afterShot: (name, c) => afterShot(session, name, c) });
     const [{ dir, text }] = Object.values(candidates);
-    await closingScreen(session, text);
+    await closingScreen(session, text, work);
     await playAgain(session, join(dir, "title.png"), work);
     await session.context().close();
 
@@ -208,6 +256,9 @@ async function main() {
     await play(demo, DEMO_SCENARIO, render(scenarioBinary, DEMO_SCENARIO, demoWork), demoWork);
     await demo.context().close();
 
+    const layoutWork = join(work, "layout");
+    mkdirSync(layoutWork, { recursive: true });
+    await layout(url, join(dir, "title.png"), layoutWork, errors);
     await touch(browser, url, scenarioBinary, join(work, "touch"), errors);
     await soundControl(browser, url, errors);
     await badInput(browser, url, scenarioBinary, join(work, "background"), errors);
@@ -215,6 +266,7 @@ async function main() {
     check("nothing is logged as an error in the browser's console", errors.length === 0,
           errors.join("\n"));
 
+    compressedCopies(site);
     const bytes = ["bke.wasm", "bke.js"].map(f => statSync(join(site, f)).size);
     console.log(`figure: bke.wasm ${bytes[0]} bytes + bke.js ${bytes[1]} bytes = ` +
                 `${((bytes[0] + bytes[1]) / 1048576).toFixed(2)} MiB (goal: at most 1.5 MB)`);

@@ -3,23 +3,26 @@
 #include <emscripten.h>
 
 // The page's script keeps its parts in `bkePage` (web/index.html): the
-// canvas, the screen area, full screen and the sound device.
+// picture and the canvas that shows it sharp or filling, the screen area,
+// full screen and the sound device.
 
 // clang-format off
 EM_JS(void, bke_show_picture, (const uint8_t* rgba, int graphics), {
   const page = window.bkePage;
-  if (!page.context) page.context = page.screen.getContext("2d", {alpha: false});
+  if (!page.pictureContext) page.pictureContext = page.picture.getContext("2d", {alpha: false});
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-  page.context.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+  page.pictureContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+  page.present();
   const mark = name => {
     if (!performance.getEntriesByName(name).length) performance.mark(name);
   };
   mark("bke-first-frame");
   if (graphics) mark("bke-first-picture");
+  if (page.onPicture) page.onPicture();
 });
 
 EM_JS(void, bke_screen_box, (double* box), {
-  const r = window.bkePage.screen.getBoundingClientRect();
+  const r = window.bkePage.pictureBox();
   HEAPF64[box >> 3] = r.left;
   HEAPF64[(box >> 3) + 1] = r.top;
   HEAPF64[(box >> 3) + 2] = r.width;
@@ -82,12 +85,28 @@ EM_JS(void, bke_show_text_screen, (const char* text, const uint8_t* colours, con
   const chars = UTF8ToString(text);
   const pre = page.textScreen;
   pre.textContent = "";
+  // The block characters are painted as boxes of their colour, each run of
+  // one of them a single box (the characters kept in it, unseen), so that
+  // at any scale blocks side by side and row under row join without a seam,
+  // which glyphs drawn at fractional positions would leave.
+  const blocks = {0x2588: "full", 0x2580: "upper", 0x2584: "lower", 0x258c: "left",
+                  0x2590: "right"};
+  const block = i => blocks[chars.charCodeAt(i)];
+  const sameRun = (i, start) => HEAPU8[colours + i] == HEAPU8[colours + start] &&
+      (chars[i] == chars[start] || !block(i) && !block(start));
   let start = 0;
   for (let i = 1; i <= chars.length; ++i) {
-    if (i < chars.length && HEAPU8[colours + i] == HEAPU8[colours + start]) continue;
+    if (i < chars.length && sameRun(i, start)) continue;
     const span = document.createElement("span");
     const rgb = HEAPU32[(table >> 2) + (HEAPU8[colours + start] & 15)];
-    span.style.color = "#" + rgb.toString(16).padStart(6, "0");
+    const colour = "#" + rgb.toString(16).padStart(6, "0");
+    if (block(start)) {
+      span.className = "block " + block(start);
+      span.style.setProperty("--colour", colour);
+      span.style.width = (i - start) + "ch";
+    } else {
+      span.style.color = colour;
+    }
     span.textContent = chars.slice(start, i);
     pre.appendChild(span);
     start = i;

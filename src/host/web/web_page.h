@@ -7,14 +7,16 @@
 
 namespace bke {
 
-// Shows a 640 by 480 picture of 8-bit RGBA pixels on the canvas. The first
+// Shows a 640 by 480 picture of 8-bit RGBA pixels on the canvas, and lets
+// the page see whether the demonstration still runs. The first
 // picture, and the first of the graphics screen, are marked in the page's
 // performance timeline ("bke-first-frame", "bke-first-picture"), the
 // figures of the start-up time.
 void PageShowPicture(const uint8_t* rgba, bool graphics);
 
-// The canvas's box in CSS pixels of the viewport (the picture lies in it,
-// letterboxed, as CSS object-fit: contain places it).
+// The picture's box in CSS pixels of the viewport: the picture itself when
+// the page shows it sharp, or the canvas in which it lies letterboxed (as
+// CSS object-fit: contain places it) when filling.
 struct PageBox {
   double left = 0, top = 0, width = 0, height = 0;
 };
