@@ -29,12 +29,17 @@ import os
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import virtual_display  # noqa: E402
+from virtual_display import NoDisplay, RunFolders  # noqa: E402
+
 SCREEN = (3840, 2160)
-TITLE = b"Boter, Kaas en Eieren"
+TITLE = virtual_display.TITLE.encode()
 # Each size: bke's settings, and the size the window is then given from
 # outside (Xvfb has no window manager that would make one full screen).
 SIZES = {"640x480": ({"BKE_SCALE": "1"}, None), "1920x1440": ({"BKE_SCALE": "3"}, None),
@@ -175,28 +180,6 @@ class X:
         return sent
 
 
-class VirtualDisplay:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
-                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except FileNotFoundError:
-            raise Unmeasured("Xvfb is not installed (Debian package xvfb)")
-        os.close(write_end)
-        with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().decode().strip()
-        if not number:
-            raise Unmeasured("Xvfb did not start")
-        self.name = ":" + number
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-
-
 class CpuMeter:
     """CPU time of the threads a process has had, in nanoseconds: each
     thread's own counter (/proc/PID/task/TID/schedstat), kept after the
@@ -230,12 +213,11 @@ def peak_rss_mb(pid):
 class Bke:
     def __init__(self, binary, display, size, *args):
         settings, self.resize_to = SIZES[size]
-        env = {k: v for k, v in os.environ.items() if not k.startswith("BKE_")}
-        # A settings directory of its own, so that no remembered setting counts.
-        self.config = tempfile.TemporaryDirectory(prefix="bke-bench-config-")
-        env.update(DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-                   XDG_CONFIG_HOME=self.config.name, BKE_TRACE_FIRST_FRAME="1", **settings)
-        self.process = subprocess.Popen([binary, *args], env=env, cwd=os.path.dirname(binary),
+        # Folders of its own, so that no remembered setting counts.
+        self.folders = RunFolders()
+        env = self.folders.env(display, SDL_AUDIODRIVER="dummy", BKE_TRACE_FIRST_FRAME="1",
+                               **settings)
+        self.process = subprocess.Popen([binary, *args], env=env, cwd=self.folders.cwd,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
         self.shown = threading.Event()
@@ -271,6 +253,7 @@ class Bke:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.folders.close()
 
 
 def fit_picture(width, height):
@@ -310,7 +293,10 @@ class Seat:
 
     def __init__(self, size):
         self.size, self.x, self.bke = size, None, None
-        self.display = VirtualDisplay()
+        try:
+            self.display = virtual_display.VirtualDisplay(SCREEN)
+        except NoDisplay as why:
+            raise Unmeasured(str(why))
         try:
             self.x = X(self.display.name)
         except BaseException:

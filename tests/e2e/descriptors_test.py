@@ -21,11 +21,11 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
+from virtual_display import wait_for  # noqa: E402
 from window_test import TITLE, Failure, RunFolders, run_checks  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -96,17 +96,6 @@ class Run:
 def read(path):
     with open(path, errors="replace") as f:
         return f.read()
-
-
-def wait_for(condition, timeout=20.0):
-    """`condition()` once it is true, polled every 20 ms; false after `timeout`."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        got = condition()
-        if got:
-            return got
-        time.sleep(0.02)
-    return condition()
 
 
 def close_fd(fd):

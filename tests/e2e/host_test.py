@@ -16,12 +16,12 @@ import struct
 import subprocess
 import sys
 import threading
-import time
 import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from virtual_display import wait_for  # noqa: E402
 from window_test import TITLE, Bke, Checks, RunFolders, run_checks  # noqa: E402
 
 ICON = os.path.join(HERE, "..", "..", "packaging", "icons", "64.png")
@@ -46,15 +46,6 @@ def launcher_icon():
             r, g, b, a = line[1 + 4 * x:5 + 4 * x]
             words.append(f"{a:02x}{r:02x}{g:02x}{b:02x}")
     return words
-
-
-def wait_for(condition, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
 
 
 def read_chunks(pipe, into):

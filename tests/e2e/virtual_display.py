@@ -11,6 +11,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 SCREEN = (1600, 1200)  # room for a window at scale 2
 TITLE = "Boter, Kaas en Eieren"
@@ -18,6 +19,18 @@ TITLE = "Boter, Kaas en Eieren"
 # game's own settings, SDL's choices, and the folders of the desktop.
 PLAYERS_OWN = ("BKE_", "SDL_", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                "XDG_STATE_HOME", "XDG_PICTURES_DIR", "WAYLAND_DISPLAY", "WAYLAND_SOCKET")
+
+
+def wait_for(condition, timeout=10.0, every=0.02):
+    """What `condition()` gives once it is true, asked every `every` seconds;
+    after `timeout` seconds, what it gives then."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        got = condition()
+        if got:
+            return got
+        time.sleep(every)
+    return condition()
 
 
 class NoDisplay(Exception):
