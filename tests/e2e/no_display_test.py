@@ -28,7 +28,7 @@ def free_display():
 def run(bke, folders, **settings):
     # SDL's D-Bus connection keeps a buffer to the end (see lsan.supp).
     supp = os.path.join(HERE, "lsan.supp")
-    env = folders.env(**{"DISPLAY": None,
+    env = folders.env(**{"DISPLAY": None, "WAYLAND_DISPLAY": None, "WAYLAND_SOCKET": None,
                          "LSAN_OPTIONS": f"suppressions={supp}:print_suppressions=0", **settings})
     result = subprocess.run([bke], env=env, cwd=folders.cwd, capture_output=True, timeout=30,
                             stdin=subprocess.DEVNULL)

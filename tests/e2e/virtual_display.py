@@ -18,7 +18,7 @@ TITLE = "Boter, Kaas en Eieren"
 # What the player's environment may say that is the player's alone: the
 # game's own settings, SDL's choices, and the folders of the desktop.
 PLAYERS_OWN = ("BKE_", "SDL_", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-               "XDG_STATE_HOME", "XDG_PICTURES_DIR", "WAYLAND_DISPLAY", "WAYLAND_SOCKET")
+               "XDG_STATE_HOME", "XDG_PICTURES_DIR")
 
 
 def wait_for(condition, timeout=10.0, every=0.02):
