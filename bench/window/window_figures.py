@@ -29,19 +29,24 @@ import os
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import virtual_display  # noqa: E402
+from virtual_display import NoDisplay, RunFolders, wait_for  # noqa: E402
+
 SCREEN = (3840, 2160)
-TITLE = b"Boter, Kaas en Eieren"
+TITLE = virtual_display.TITLE.encode()
 # Each size: bke's settings, and the size the window is then given from
 # outside (Xvfb has no window manager that would make one full screen).
 SIZES = {"640x480": ({"BKE_SCALE": "1"}, None), "1920x1440": ({"BKE_SCALE": "3"}, None),
          "default": ({}, None), "3840x2160": ({}, SCREEN)}
 # A drawn game whoever begins; the first move of the next game makes the tenth.
 MOVES = [1, 2, 3, 5, 4, 6, 8, 7, 9]
-NEXT_GAME_WAIT = 11.0  # from the drawn game's last mark to the next game's turn (the coin toss)
+NEXT_GAME_TIMEOUT = 20.0  # a drawn game's end and the coin toss take 11 s, the first toss 7.5 s
 # Two drawn games and the first move of a third, and 30 s of the
 # demonstration: sizes that cost the same differ by up to 10% in a figure of
 # half as many.
@@ -144,6 +149,20 @@ class X:
         self.xlib.XDestroyImage(image)
         return value
 
+    def shows(self, window, points, colour):
+        """Whether any of the window `points` has `colour` (0xRRGGBB), read
+        in one image of the rectangle around them."""
+        x0, y0 = min(x for x, _ in points), min(y for _, y in points)
+        w, h = max(x for x, _ in points) - x0 + 1, max(y for _, y in points) - y0 + 1
+        image = self.xlib.XGetImage(self.dpy, window, x0, y0, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise Unmeasured("XGetImage failed")
+        try:
+            return any(self.xlib.XGetPixel(image, x - x0, y - y0) & 0xFFFFFF == colour
+                       for x, y in points)
+        finally:
+            self.xlib.XDestroyImage(image)
+
     def resize(self, window, size):
         self.xlib.XMoveResizeWindow(self.dpy, window, 0, 0, *size)
         self.xlib.XSync(self.dpy, 0)
@@ -173,28 +192,6 @@ class X:
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
         self.xlib.XFlush(self.dpy)
         return sent
-
-
-class VirtualDisplay:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
-                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except FileNotFoundError:
-            raise Unmeasured("Xvfb is not installed (Debian package xvfb)")
-        os.close(write_end)
-        with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().decode().strip()
-        if not number:
-            raise Unmeasured("Xvfb did not start")
-        self.name = ":" + number
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
 
 
 class CpuMeter:
@@ -230,12 +227,11 @@ def peak_rss_mb(pid):
 class Bke:
     def __init__(self, binary, display, size, *args):
         settings, self.resize_to = SIZES[size]
-        env = {k: v for k, v in os.environ.items() if not k.startswith("BKE_")}
-        # A settings directory of its own, so that no remembered setting counts.
-        self.config = tempfile.TemporaryDirectory(prefix="bke-bench-config-")
-        env.update(DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-                   XDG_CONFIG_HOME=self.config.name, BKE_TRACE_FIRST_FRAME="1", **settings)
-        self.process = subprocess.Popen([binary, *args], env=env, cwd=os.path.dirname(binary),
+        # Folders of its own, so that no remembered setting counts.
+        self.folders = RunFolders()
+        env = self.folders.env(display, SDL_AUDIODRIVER="dummy", BKE_TRACE_FIRST_FRAME="1",
+                               **settings)
+        self.process = subprocess.Popen([binary, *args], env=env, cwd=self.folders.cwd,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
         self.shown = threading.Event()
@@ -271,6 +267,7 @@ class Bke:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.folders.close()
 
 
 def fit_picture(width, height):
@@ -298,6 +295,11 @@ def cell_centre(cell):
     return 283 + 119 * column, 110 + 119 * row
 
 
+# The status bar's text, screen pixels: white only while it names whose turn it is.
+STATUS_TEXT = [(sx, sy) for sy in range(5, 31) for sx in range(0, 640)]
+WHITE = 0xFFFFFF
+
+
 def wait_black(x, window, point, since, timeout=2.0):
     while time.monotonic() - since < timeout:
         if x.pixel(window, *point) == 0:
@@ -310,7 +312,10 @@ class Seat:
 
     def __init__(self, size):
         self.size, self.x, self.bke = size, None, None
-        self.display = VirtualDisplay()
+        try:
+            self.display = virtual_display.VirtualDisplay(SCREEN)
+        except NoDisplay as why:
+            raise Unmeasured(str(why))
         try:
             self.x = X(self.display.name)
         except BaseException:
@@ -335,6 +340,11 @@ class Seat:
 
     def pid(self):
         return self.bke.process.pid
+
+    def turn_shown(self):
+        """Whether the status bar names a player: a turn has begun."""
+        points = sorted({window_point(self.geometry, sx, sy) for sx, sy in STATUS_TEXT})
+        return self.x.shows(self.window, points, WHITE)
 
     def point(self, cell):
         return window_point(self.geometry, *cell_centre(cell))
@@ -406,14 +416,17 @@ def measure_moves(binary, sizes):
             g = seat.geometry
             seat.x.move(g[0] + g[2] // 2, g[1] + g[3] // 2)
             seat.x.focus(seat.window)
-        for keysym in (0x20, ord("s"), ord("s")):  # title, SPELEN, SPELER vs SPELER
-            time.sleep(1.0)
+        # Title, SPELEN, SPELER vs SPELER: the game reads them from its
+        # key buffer one by one.
+        for keysym in (0x20, ord("s"), ord("s")):
             for seat in seats:
                 seat.x.key(keysym)
-        time.sleep(7.5)  # the coin toss
         for i, cell in enumerate(MOVE_CELLS):
-            if i > 0 and i % len(MOVES) == 0:
-                time.sleep(NEXT_GAME_WAIT)
+            if i % len(MOVES) == 0:  # a coin toss, the first after the menu, then after a draw
+                for seat in seats:
+                    if not wait_for(seat.turn_shown, NEXT_GAME_TIMEOUT, every=0.05):
+                        raise Unmeasured(f"{seat.size}: no turn began within "
+                                         f"{NEXT_GAME_TIMEOUT:.0f} s of the coin toss")
             # Each size goes first as often as the others, and makes its
             # move alone: the next begins once the last is over.
             for seat in seats[i % len(seats):] + seats[:i % len(seats)]:

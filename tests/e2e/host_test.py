@@ -15,13 +15,14 @@ import shutil
 import struct
 import subprocess
 import sys
-import time
+import threading
 import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from window_test import TITLE, Bke, Checks, run_checks  # noqa: E402
+from virtual_display import wait_for  # noqa: E402
+from window_test import TITLE, Bke, Checks, RunFolders, run_checks  # noqa: E402
 
 ICON = os.path.join(HERE, "..", "..", "packaging", "icons", "64.png")
 
@@ -47,13 +48,10 @@ def launcher_icon():
     return words
 
 
-def wait_for(condition, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
+def read_chunks(pipe, into):
+    """Appends what `pipe` gives to `into` as it comes, lines or not."""
+    for chunk in iter(lambda: os.read(pipe.fileno(), 4096), b""):
+        into.append(chunk.decode(errors="replace"))
 
 
 class HostChecks(Checks):
@@ -166,24 +164,28 @@ class HostChecks(Checks):
         os.makedirs(os.path.join(alone, "system.zfx"))  # a directory: opening it fails
         binary = os.path.join(alone, "bke")  # no font beside it
         shutil.copy(self.bke_binary, binary)
-        env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
-                   SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=os.path.join(self.work, "config"))
+        env = RunFolders(self.work).env(display, SDL_AUDIODRIVER="dummy")
         leader, follower = pty.openpty()
         process = subprocess.Popen([binary], cwd=alone, env=env, stdin=follower,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         os.close(follower)
+        errors = []  # standard error as it comes: the report's last line waits for the key
+        reader = threading.Thread(target=read_chunks, args=(process.stderr, errors), daemon=True)
+        reader.start()
         try:
-            time.sleep(1.5)  # the report is waiting for its key by now
+            asked = wait_for(lambda: "Hit any key" in "".join(errors), 10)
             windows = subprocess.run(["xdotool", "search", "--name", TITLE], env=env,
                                      capture_output=True, text=True).stdout.split()
             self.check("while the font error waits for a key, no window is open",
-                       process.poll() is None and not windows, f"windows {windows}")
+                       asked and process.poll() is None and not windows,
+                       f"windows {windows}, standard error {errors}")
             os.write(leader, b"x")
             status = process.wait(timeout=10)
-            errors = process.stderr.read().decode(errors="replace")
+            reader.join(timeout=10)
+            said = "".join(errors)
             self.check("a key ends it with status 1 and the report on standard error",
-                       status == 1 and "Hit any key to return to system" in errors,
-                       f"status {status}: {errors!r}")
+                       status == 1 and "Hit any key to return to system" in said,
+                       f"status {status}: {said!r}")
         finally:
             if process.poll() is None:
                 process.kill()

@@ -13,6 +13,11 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from virtual_display import RunFolders  # noqa: E402
+
 
 def free_display():
     """A display number no X server listens on."""
@@ -20,14 +25,12 @@ def free_display():
     return next(f":{n}" for n in range(4200, 4300) if f"X{n}" not in taken)
 
 
-def run(bke, **settings):
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER")}
+def run(bke, folders, **settings):
     # SDL's D-Bus connection keeps a buffer to the end (see lsan.supp).
-    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = f"suppressions={supp}:print_suppressions=0"
-    env.update(settings)
-    result = subprocess.run([bke], env=env, capture_output=True, timeout=30,
+    supp = os.path.join(HERE, "lsan.supp")
+    env = folders.env(**{"DISPLAY": None, "WAYLAND_DISPLAY": None, "WAYLAND_SOCKET": None,
+                         "LSAN_OPTIONS": f"suppressions={supp}:print_suppressions=0", **settings})
+    result = subprocess.run([bke], env=env, cwd=folders.cwd, capture_output=True, timeout=30,
                             stdin=subprocess.DEVNULL)
     return result.returncode, result.stderr.decode(errors="replace").splitlines()
 
@@ -46,11 +49,12 @@ def main():
     else:
         cases.insert(0, ("no display", {}, ["no display found (DISPLAY is not set"]))
     failed = 0
-    for name, settings, words in cases:
-        status, lines = run(bke, **settings)
-        ok = status == 1 and len(lines) == 1 and all(w in lines[0] for w in words)
-        print(f"{'ok' if ok else 'FAILED'}: {name}: status {status}, standard error {lines}")
-        failed += not ok
+    with RunFolders() as folders:  # the player's settings would add their warnings
+        for name, settings, words in cases:
+            status, lines = run(bke, folders, **settings)
+            ok = status == 1 and len(lines) == 1 and all(w in lines[0] for w in words)
+            print(f"{'ok' if ok else 'FAILED'}: {name}: status {status}, standard error {lines}")
+            failed += not ok
     sys.exit(1 if failed else 0)
 
 

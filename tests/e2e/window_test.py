@@ -24,9 +24,10 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compare_screen  # noqa: E402
+# The display and the folders of a run's own; the names stay importable from
+# here for the tests that import them from this module.
+from virtual_display import SCREEN, TITLE, NoDisplay, RunFolders, VirtualDisplay  # noqa: E402,F401
 
-TITLE = "Boter, Kaas en Eieren"
-SCREEN = (1600, 1200)  # room for a window at scale 2
 EINDE = (480, 390)  # a point inside the menu's EINDE button
 HIDDEN = "hidden"
 LETTERBOXED = (1000, 600)  # the picture 800x600 between bars 100 pixels wide
@@ -43,43 +44,17 @@ class Failure(Exception):
     pass
 
 
-class VirtualDisplay:
-    """An Xvfb server on a display number it picks itself (-displayfd)."""
-
-    def __init__(self, depth=24, size=SCREEN):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{size[0]}x{size[1]}x{depth}", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise Failure("Xvfb did not start")
-                number += chunk
-        self.name = ":" + number.decode().strip()
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-
-
 class Bke:
     """The real bke in the virtual display, its standard error collected."""
 
     def __init__(self, binary, display, work, *args, cwd=None, **settings):
-        # A settings file of the test's own, never the user's.
-        self.env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
-                        BKE_TRACE_FIRST_FRAME="1", SDL_AUDIODRIVER="dummy",
-                        XDG_CONFIG_HOME=os.path.join(work, "config"))
-        for name in ("BKE_SCALE", "BKE_FULLSCREEN", "BKE_VOLUME"):
-            self.env.pop(name, None)
-        self.env.update(settings)
+        # Settings, home and pictures folders of the test's own (under
+        # `work`), never the player's; `settings` win over them.
+        self.folders = RunFolders(work)
         supp = os.path.join(HERE, "lsan.supp")
-        self.env["LSAN_OPTIONS"] = f"suppressions={supp}:print_suppressions=0"
+        self.env = self.folders.env(display, BKE_TRACE_FIRST_FRAME="1", SDL_AUDIODRIVER="dummy",
+                                    LSAN_OPTIONS=f"suppressions={supp}:print_suppressions=0",
+                                    **settings)
         self.errors, self.first_frame = [], threading.Event()
         self.process = subprocess.Popen([binary, *args], cwd=cwd or work, env=self.env,
                                         stdin=subprocess.DEVNULL,
@@ -350,13 +325,14 @@ def run_checks(make_checks, work, tools=("Xvfb", "xdotool", "import"), kept="fil
     os.makedirs(work, exist_ok=True)
     work = tempfile.mkdtemp(dir=work)
     checks = make_checks(work)
-    display = VirtualDisplay()
     try:
-        checks.run(display)
-    except Failure as failure:
-        checks.check("the test ran to its end", False, str(failure))
-    finally:
-        display.close()
+        with VirtualDisplay() as display:
+            try:
+                checks.run(display)
+            except Failure as failure:
+                checks.check("the test ran to its end", False, str(failure))
+    except NoDisplay as why:
+        checks.check("the virtual display started", False, str(why))
     print(f"{checks.passed} passed, {checks.failed} failed ({kept} in {work})")
     sys.exit(0 if checks.failed == 0 else 1)
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "support/game_run.h"
 #include "support/screen_compare.h"
@@ -93,6 +95,26 @@ TEST_F(FlowTest, DemonstrationMatchEndHasNoQuestionAndStopEndsTheDemonstration) 
     EXPECT_EQ(machine.screen.pixels[210 * 640 + 30], 3);
   });
   EXPECT_EQ(Play(66), -1);
+}
+
+// Left alone, the demonstration pauses a second before each move: from one
+// mark to the next a second (and the part of a clock tick the pause begins
+// in) and the mark's sound, 85.8 ms.
+TEST_F(FlowTest, TheDemonstrationPausesASecondBeforeEachMove) {
+  machine.commandLine = "DEMO";
+  auto marks = std::make_shared<std::vector<double>>();  // when the 1st, 2nd, ... mark showed
+  for (double t = 0; t < 40; t += 0.005) {
+    host.Call(t, [t, marks] {
+      if (gameOver == 0 && Marks() == static_cast<int>(marks->size()) + 1) marks->push_back(t);
+    });
+  }
+  EXPECT_EQ(Play(40), -1);
+  ASSERT_GE(marks->size(), 5u);
+  for (size_t i = 1; i < 5; ++i) {
+    const double gap = (*marks)[i] - (*marks)[i - 1];
+    EXPECT_GT(gap, 1.0 + 0.0858) << "from mark " << i << " to mark " << i + 1;
+    EXPECT_LT(gap, 1.0 + 0.0549 + 0.0858 + 0.01) << "from mark " << i << " to mark " << i + 1;
+  }
 }
 
 TEST_F(FlowTest, CommandLinesThatAreNoDemonstration) {

@@ -66,6 +66,25 @@ TEST_F(DesktopSettingsTest, AChangeIsRememberedBesideTheFilesOtherValues) {
             "scale = 2\nmute = 1\n");
 }
 
+// Ctrl+M, then Ctrl+S in the same run: the file keeps both, and so does the
+// next run.
+TEST_F(DesktopSettingsTest, EveryChangeOfARunIsKept) {
+  DesktopSettings s(GetEnv(), {}, warnings_);
+  SettingsLayer mute;
+  mute.muted = true;
+  EXPECT_EQ(s.Remember(mute), "");
+  SettingsLayer fill;
+  fill.scaling = Scaling::kFill;
+  EXPECT_EQ(s.Remember(fill), "");
+  EXPECT_TRUE(s.current().muted);
+  EXPECT_NE(Read().find("mute = 1\n"), std::string::npos) << Read();
+  EXPECT_NE(Read().find("scaling = fill\n"), std::string::npos) << Read();
+  const DesktopSettings next(GetEnv(), {}, warnings_);
+  EXPECT_TRUE(next.current().muted);
+  EXPECT_EQ(next.current().scaling, Scaling::kFill);
+  EXPECT_TRUE(warnings_.empty());
+}
+
 TEST_F(DesktopSettingsTest, TheFirstChangeMakesTheFile) {
   DesktopSettings s(GetEnv(), {}, warnings_);
   SettingsLayer change;

@@ -7,9 +7,11 @@
 namespace bke {
 namespace {
 
-HostSettings Read(const std::map<std::string, std::string>& env,
-                  std::vector<std::string>& warnings) {
+// The settings from `env` laid over the defaults and `beneath`.
+HostSettings Read(const std::map<std::string, std::string>& env, std::vector<std::string>& warnings,
+                  const SettingsLayer& beneath = {}) {
   HostSettings s;
+  Apply(beneath, s);
   Apply(ReadEnvironment(
             [&](const char* name) -> const char* {
               const auto it = env.find(name);
@@ -20,15 +22,26 @@ HostSettings Read(const std::map<std::string, std::string>& env,
   return s;
 }
 
-TEST(HostSettings, DefaultsWhenNothingIsSet) {
-  std::vector<std::string> warnings;
-  const HostSettings s = Read({}, warnings);
-  EXPECT_EQ(s.scale, 0);
-  EXPECT_FALSE(s.fullscreen);
-  EXPECT_EQ(s.volume, 25);
-  EXPECT_FALSE(s.muted);
-  EXPECT_EQ(s.scaling, Scaling::kSharp);
-  EXPECT_TRUE(warnings.empty());
+// A variable that is unset, empty or unreadable leaves the value beneath it
+// (the settings file's) as it was.
+TEST(HostSettings, WhatTheEnvironmentDoesNotSayShowsThrough) {
+  const std::map<std::string, std::string> envs[] = {
+      {},
+      {{"BKE_SCALE", ""}, {"BKE_FULLSCREEN", ""}, {"BKE_VOLUME", ""}},
+      {{"BKE_SCALE", "2x"}, {"BKE_FULLSCREEN", "yes"}, {"BKE_VOLUME", "101"}},
+  };
+  SettingsLayer file;
+  file.scale = 3;
+  file.fullscreen = true;
+  file.volume = 40;
+  for (const auto& env : envs) {
+    SCOPED_TRACE(::testing::Message() << "case " << &env - envs);
+    std::vector<std::string> warnings;
+    const HostSettings s = Read(env, warnings, file);
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.volume, 40);
+  }
 }
 
 TEST(HostSettings, ReadsGoodValues) {

@@ -136,11 +136,22 @@ TEST(WindowScale, LowersAScaleThatDoesNotFitWithOneWarning) {
             "using scale 2");
 }
 
+// The picture's scale rounded to the nearest whole one (halves to the even
+// one), so that the pointer is never a size too small or too large.
 TEST(CursorScale, FollowsThePictureToTheNearestWholeScale) {
-  EXPECT_EQ(CursorScale(FitPicture(640, 480)), 1);
-  EXPECT_EQ(CursorScale(FitPicture(1920, 1080)), 2);  // 2.25
-  EXPECT_EQ(CursorScale(FitPicture(2560, 1440)), 3);  // 3.0
-  EXPECT_EQ(CursorScale(FitPicture(200, 150)), 1);
+  struct Case {
+    int w, h;   // the window
+    int scale;  // the pointer's
+  };
+  const Case cases[] = {
+      {640, 480, 1},   {200, 150, 1},    // never below 1
+      {1920, 1080, 2}, {1800, 1350, 3},  // 2.25; 2.81 is nearer 3 than 2
+      {1600, 1200, 2}, {2240, 1680, 4},  // 2.5 and 3.5: halves to the even scale
+      {2560, 1440, 3}, {3840, 2160, 4},  // 3.0; 4.5 to the even 4
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CursorScale(FitPicture(c.w, c.h)), c.scale) << c.w << "x" << c.h;
+  }
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ PixelColours Colours() {
 
 // A window's pixels, filled with a colour no palette entry has.
 struct Window {
-  Window(int w, int h) : w(w), h(h), pixels(static_cast<size_t>(w) * h, 0x12345678u) {}
+  Window(int width, int height)
+      : w(width), h(height), pixels(static_cast<size_t>(width) * height, 0x12345678u) {}
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * w + x]; }
   int Pitch() const { return w * static_cast<int>(sizeof(uint32_t)); }
   int w, h;

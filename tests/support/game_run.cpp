@@ -9,11 +9,11 @@ namespace bke {
 
 double Moves(ScriptedHost& host, double at, const std::string& cells, bool keys) {
   for (char c : cells) {
-    const int cell = c - '0';
+    const int n = c - '0';
     if (keys) {
       host.Type(at, std::string(1, c));
     } else {
-      host.Click(at, CellX(cell), CellY(cell));
+      host.Click(at, CellX(n), CellY(n));
     }
     at += 1;
   }

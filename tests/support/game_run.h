@@ -14,9 +14,9 @@
 
 namespace bke {
 
-// The centre of a cell on the screen, for clicks.
-inline int CellX(int cell) { return 119 * ((cell - 1) % 3 + 1) + 163; }
-inline int CellY(int cell) { return 119 * ((cell - 1) / 3 + 1) - 10; }
+// The centre of cell n (1 to 9) on the screen, for clicks.
+inline int CellX(int n) { return 119 * ((n - 1) % 3 + 1) + 163; }
+inline int CellY(int n) { return 119 * ((n - 1) / 3 + 1) - 10; }
 
 // Plays the cells in turn, one a second from `at`, by clicks or by digit keys.
 double Moves(ScriptedHost& host, double at, const std::string& cells, bool keys);

@@ -22,14 +22,14 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-void ExpectGolden(const std::string& name, const GraphicsScreen& screen,
-                  std::source_location where) {
+void ExpectGolden(const std::string& name, const GraphicsScreen& screen, const char* file,
+                  int line) {
   const std::string path = BKE_SOURCE_DIR "/tests/golden/" + name + ".png";
   const std::vector<uint8_t> png = EncodeScreenPng(screen);
   const char* update = std::getenv("BKE_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     if (!WriteFile(path, png)) {
-      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "cannot write " << path;
+      ADD_FAILURE_AT(file, line) << "cannot write " << path;
     }
     return;
   }
@@ -39,9 +39,9 @@ void ExpectGolden(const std::string& name, const GraphicsScreen& screen,
   if (golden == png) return;
   const std::string actual = name + ".actual.png";
   WriteFile(actual, png);
-  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-      << "the screen differs from " << path << (golden.empty() ? " (missing)" : "")
-      << "; this run's picture is " << actual << " (BKE_UPDATE_GOLDEN=1 rewrites the golden)";
+  ADD_FAILURE_AT(file, line) << "the screen differs from " << path
+                             << (golden.empty() ? " (missing)" : "") << "; this run's picture is "
+                             << actual << " (BKE_UPDATE_GOLDEN=1 rewrites the golden)";
 }
 
 }  // namespace bke
