@@ -94,6 +94,14 @@ function expectedSize({ area, d }, sharp) {
   return { width, height: (width * 3) / 4, factor: (width * d) / 640 };
 }
 
+// The choice a page without a remembered one makes: sharp, unless the
+// largest whole factor would leave the picture under three quarters of the
+// size that filling gives (an upright phone).
+function sharpByDefault({ area, d }) {
+  const fill = Math.min((area.width * d) / 640, (area.height * d) / 480);
+  return Math.floor(fill + 1e-6) >= 0.75 * fill;
+}
+
 // The picture's size within a device pixel of what the choice makes it;
 // that a sharp one lies on whole device pixels the shot of it shows.
 function placedAsChosen(m, sharp) {
@@ -150,13 +158,18 @@ export async function layout(url, titlePng, work, errors) {
       const tag = name.replace(/\W+/g, "-");
       check(`${name}: the page fits the screen, nothing of it cut off or over the picture`,
             !m.scrolls && m.problems.length === 0, m.problems.join("\n"));
-      check(`${name}: sharp by default, at a whole number of device pixels per pixel`,
-            m.sharp && placedAsChosen(m, true), JSON.stringify(m.screen));
+      const first = sharpByDefault(m);
+      check(`${name}: ${first ? "sharp" : "filling"} by default`,
+            m.sharp === first && placedAsChosen(m, first), JSON.stringify(m.screen));
       figure(name, m);
-      let report = await sharpPicture(page, m, titlePng, join(work, `${tag}.png`));
-      check(`${name}: the sharp title is the scripted host's, ${expectedSize(m, true).factor} ` +
-            "device px for each pixel, on whole device pixels", report.length === 0,
-            report.join("\n"));
+      // Sharp, the title is the scripted host's at the whole factor.
+      const sharpTitle = async (step) => {
+        const report = await sharpPicture(page, m, titlePng, join(work, `${tag}-${step}.png`));
+        check(`${name}: the sharp title is the scripted host's, ${expectedSize(m, true).factor} ` +
+              "device px for each pixel, on whole device pixels", report.length === 0,
+              report.join("\n"));
+      };
+      if (first) await sharpTitle("default");
       const help = await helpAtItsTop(page);
       check(`${name}: the help opens at its heading`,
             help.scrollTop === 0 && help.focus === "help-title" && help.headingShown,
@@ -164,19 +177,20 @@ export async function layout(url, titlePng, work, errors) {
 
       await page.click("#scaling");
       m = await page.evaluate(measure);
-      check(`${name}: the button makes the picture fill`, !m.sharp && placedAsChosen(m, false),
-            JSON.stringify(m.screen));
+      check(`${name}: the button makes the picture ${first ? "fill" : "sharp"}`,
+            m.sharp === !first && placedAsChosen(m, !first), JSON.stringify(m.screen));
       figure(name, m);
+      if (!first) await sharpTitle("chosen");
       await page.reload();
       await firstPicture(page);
       m = await page.evaluate(measure);
-      check(`${name}: the page remembers it`, !m.sharp && placedAsChosen(m, false) &&
+      check(`${name}: the page remembers it`, m.sharp === !first && placedAsChosen(m, !first) &&
             m.problems.length === 0, JSON.stringify(m));
       await page.keyboard.press("Control+s");
       m = await page.evaluate(measure);
-      report = await sharpPicture(page, m, titlePng, join(work, `${tag}-again.png`));
-      check(`${name}: Ctrl+S makes it sharp again`, m.sharp && placedAsChosen(m, true) &&
-            report.length === 0, `${JSON.stringify(m.screen)}\n${report.join("\n")}`);
+      check(`${name}: Ctrl+S turns it back`, m.sharp === first && placedAsChosen(m, first),
+            JSON.stringify(m.screen));
+      if (first) await sharpTitle("again");
     } finally {
       await close();
     }
