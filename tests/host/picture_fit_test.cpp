@@ -1,5 +1,8 @@
 #include "host/common/picture_fit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace bke {
@@ -102,6 +105,38 @@ TEST(WindowToScreen, IsTheInverseOfNearestNeighbourScaling) {
   }
 }
 
+// Window points of a HiDPI window land on the screen pixel under their
+// centre in the picture's pixels: at scale 2 the centre of point x lies at
+// pixel 2x + 1, on the edge between two pixels.
+TEST(WindowToScreen, MapsPointsThroughAPictureInPixels) {
+  const WindowSize points{960, 540}, pixels{1920, 1080};
+  const auto under = [](double centre, int origin, int length, int screen) {
+    const int p = static_cast<int>(std::floor((centre - origin) * screen / length));
+    return std::clamp(p, 0, screen - 1);
+  };
+  for (const Scaling scaling : {Scaling::kSharp, Scaling::kFill}) {
+    const PictureRect r = FitPicture(pixels.w, pixels.h, scaling);  // fill: 2.25 a screen pixel
+    for (int wx = 0; wx < points.w; ++wx) {
+      ASSERT_EQ(WindowToScreen(wx, 0, r, points, pixels).x, under(2 * wx + 1, r.x, r.w, 640)) << wx;
+    }
+    for (int wy = 0; wy < points.h; ++wy) {
+      ASSERT_EQ(WindowToScreen(0, wy, r, points, pixels).y, under(2 * wy + 1, r.y, r.h, 480)) << wy;
+    }
+  }
+  // Equal sizes: the same as the mapping in pixels; a 1.5 scale between them.
+  const PictureRect wide = FitPicture(1920, 1080);
+  for (int wx : {-3, 0, 239, 240, 1000, 1679, 1919, 4000}) {
+    EXPECT_EQ(WindowToScreen(wx, 7, wide, {1920, 1080}, {1920, 1080}).x,
+              WindowToScreen(wx, 7, wide).x);
+  }
+  // 1280 points over 1920 pixels: point 160 is centred on pixel 240.75,
+  // the picture's first column at 240.
+  const PictureRect sharp = FitPictureSharp(1920, 1080);  // 1280x960 at (320, 60)
+  EXPECT_EQ(WindowToScreen(213, 40, sharp, {1280, 720}, {1920, 1080}).x, 0);
+  EXPECT_EQ(WindowToScreen(1066, 679, sharp, {1280, 720}, {1920, 1080}).x, 639);
+  EXPECT_EQ(WindowToScreen(0, 0, PictureRect{}, {0, 0}, {0, 0}).x, 0);
+}
+
 TEST(DefaultScale, IsTheLargestMultipleWithinNinetyPercent) {
   struct Case {
     int w, h, scale;
@@ -152,6 +187,10 @@ TEST(CursorScale, FollowsThePictureToTheNearestWholeScale) {
   for (const Case& c : cases) {
     EXPECT_EQ(CursorScale(FitPicture(c.w, c.h)), c.scale) << c.w << "x" << c.h;
   }
+  // In points: a picture of scale 4 in the pixels of a scale-2 output.
+  EXPECT_EQ(CursorScale(FitPicture(2560, 1920), {1280, 960}, {2560, 1920}), 2);
+  EXPECT_EQ(CursorScale(FitPicture(1280, 960), {1280, 960}, {2560, 1920}), 1);  // 0.5: at least 1
+  EXPECT_EQ(CursorScale(FitPicture(1920, 1080), {1920, 1080}, {1920, 1080}), 2);
 }
 
 }  // namespace

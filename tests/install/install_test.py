@@ -187,15 +187,41 @@ def placed(args, source_file):
             .replace("/usr/share/bke", args.datadir).replace("/usr/share/doc/bke", args.docdir))
 
 
+# AppStream wants a reverse domain name as the id and warns of any other;
+# the game's id is its command, bke, as the project owns no domain. Only that
+# warning is lowered to a note, which still shows in the output.
+NOT_RDNS = "--override=cid-desktopapp-is-not-rdns=info"
+
+
+def check_identity(args, prefix):
+    """One id everywhere a desktop looks for it: the entry's file name, its
+    icon and StartupWMClass (X11's WM_CLASS), the AppStream id and what it
+    launches, the icons' name and the command."""
+    entry = (prefix / f"share/applications/{args.app_id}.desktop").read_text()
+    fields = dict(re.findall(r"^(Icon|StartupWMClass|Exec)=(.*)$", entry, re.M))
+    meta = (prefix / f"share/metainfo/{args.app_id}.metainfo.xml").read_text()
+    ids = {
+        "desktop entry": args.app_id,
+        "Icon": fields.get("Icon"),
+        "StartupWMClass": fields.get("StartupWMClass"),
+        "the command": os.path.basename(fields.get("Exec", "").split(" ")[0]),
+        "AppStream id": (re.findall(r"<id>(.*?)</id>", meta) or [None])[0],
+        "AppStream launchable": (re.findall(r'<launchable type="desktop-id">(.*?)\.desktop<', meta)
+                                 or [None])[0],
+    }
+    check(set(ids.values()) == {"bke"}, f"one id, bke, everywhere: {ids}")
+
+
 def check_validators(args, prefix):
     desktop = prefix / f"share/applications/{args.app_id}.desktop"
     metainfo = prefix / f"share/metainfo/{args.app_id}.metainfo.xml"
     for what, command in [
         ("desktop-file-validate passes the desktop entry", ["desktop-file-validate", desktop]),
-        ("appstreamcli validate passes the metadata", ["appstreamcli", "validate", "--no-net", metainfo]),
+        ("appstreamcli validate passes the metadata",
+         ["appstreamcli", "validate", "--no-net", NOT_RDNS, metainfo]),
         # The tree check also finds the desktop entry the metadata launches.
         ("appstreamcli validate-tree passes the installed tree",
-         ["appstreamcli", "validate-tree", "--no-net", prefix]),
+         ["appstreamcli", "validate-tree", "--no-net", NOT_RDNS, prefix]),
     ]:
         done = run(command)
         output = (done.stdout + done.stderr).strip()
@@ -253,7 +279,8 @@ def check_package(args):
     for field, value in [("Package", "bke"), ("Version", "1.0-1"), ("Architecture", arch),
                          ("Section", "games"), ("Priority", "optional")]:
         check(fields.get(field) == value, f"{field}: {value}")
-    check("@example.com>" in fields.get("Maintainer", ""), "a Maintainer with an address")
+    check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@bke\.invalid>", fields.get("Maintainer", "")) is not None,
+          "a Maintainer whose address claims no domain (.invalid)")
     check(fields.get("Description", "").startswith("tic-tac-toe"), "a Description")
     depends = {d.strip().split(" ")[0].split(":")[0]
                for alt in fields.get("Depends", "").split(",") for d in alt.split("|") if d.strip()}
@@ -335,6 +362,7 @@ def main():
     done = must([args.cmake, "--install", args.build, "--prefix", prefix], "cmake --install runs")
     print("".join(f"        | {line}\n" for line in done.stdout.splitlines()), end="")
     check_installed(args, prefix)
+    check_identity(args, prefix)
     check_validators(args, prefix)
     check_refusal(args)
     check_package(args)

@@ -22,6 +22,15 @@ int MapAxis(int w, int origin, int length, int pixels) {
   return static_cast<int>(std::clamp<int64_t>(p, 0, pixels - 1));
 }
 
+// The same for window point w of `points` across, in a window `size` pixels
+// across: its centre lies at (w + 0.5) * size / points pixels.
+int MapAxis(int w, int points, int size, int origin, int length, int pixels) {
+  if (length <= 0 || points <= 0 || size <= 0) return 0;
+  const int64_t p = FloorDiv(((2 * int64_t{w} + 1) * size - 2 * int64_t{points} * origin) * pixels,
+                             2 * int64_t{points} * length);
+  return static_cast<int>(std::clamp<int64_t>(p, 0, pixels - 1));
+}
+
 }  // namespace
 
 PictureRect FitPicture(int windowWidth, int windowHeight) {
@@ -64,6 +73,12 @@ ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture) {
   return {MapAxis(wx, picture.x, picture.w, kWidth), MapAxis(wy, picture.y, picture.h, kHeight)};
 }
 
+ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture, WindowSize window,
+                           WindowSize pixels) {
+  return {MapAxis(wx, window.w, pixels.w, picture.x, picture.w, kWidth),
+          MapAxis(wy, window.h, pixels.h, picture.y, picture.h, kHeight)};
+}
+
 int DefaultScale(int usableWidth, int usableHeight) {
   const int64_t byWidth = int64_t{usableWidth} * 9 / (10 * kWidth);
   const int64_t byHeight = int64_t{usableHeight} * 9 / (10 * kHeight);
@@ -85,6 +100,12 @@ int WindowScale(int requested, int usableWidth, int usableHeight,
 
 int CursorScale(const PictureRect& picture) {
   return static_cast<int>(std::max(1L, RoundHalfEven(static_cast<double>(picture.w) / kWidth)));
+}
+
+int CursorScale(const PictureRect& picture, WindowSize window, WindowSize pixels) {
+  if (window.w <= 0 || pixels.w <= 0) return CursorScale(picture);
+  const double inPoints = static_cast<double>(picture.w) * window.w / pixels.w;
+  return static_cast<int>(std::max(1L, RoundHalfEven(inPoints / kWidth)));
 }
 
 }  // namespace bke

@@ -40,6 +40,16 @@ struct ScreenPoint {
 // 0..639 and 0..479, so a point on a bar gives the nearest edge pixel.
 ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture);
 
+// A window whose points (its size, `window`, in the window system's units)
+// are not its pixels (`pixels`, as on a HiDPI Wayland output): the screen
+// pixel under the centre of window point (wx, wy), with `picture` in
+// pixels. With both sizes equal it is the mapping above.
+struct WindowSize {
+  int w = 0, h = 0;
+};
+ScreenPoint WindowToScreen(int wx, int wy, const PictureRect& picture, WindowSize window,
+                           WindowSize pixels);
+
 // The default window scale: the largest whole multiple of 640 by 480 that
 // fits within 90% of the usable desktop, at least 1.
 int DefaultScale(int usableWidth, int usableHeight);
@@ -53,5 +63,10 @@ int WindowScale(int requested, int usableWidth, int usableHeight,
 // The whole scale nearest to the picture's present one, at least 1: the
 // pointer is drawn at this size so that it matches the picture's pixels.
 int CursorScale(const PictureRect& picture);
+
+// The same for a pointer image counted in window points while the picture
+// is in pixels: the picture's scale in points, so that the pointer has the
+// size of the picture's pixels on the screen.
+int CursorScale(const PictureRect& picture, WindowSize window, WindowSize pixels);
 
 }  // namespace bke

@@ -23,6 +23,7 @@
 #include "host/common/screen_png.h"
 #include "host/common/time_of_day.h"
 #include "host/common/title_feedback.h"
+#include "host/sdl/display_loss.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/monotonic_clock.h"
 #include "host/sdl/sdl_speaker.h"
@@ -140,6 +141,14 @@ class SdlHost final : public Host {
   // be opened ends the program with status 1.
   void OpenWindow();
   PictureRect Picture(int w, int h) const { return FitPicture(w, h, scaling_); }
+  // The window's size in the window system's points, in which the pointer
+  // moves, and in the pixels the picture is drawn in: twice as many on a
+  // Wayland output of scale 2.
+  WindowSize Points() const;
+  WindowSize Pixels() const { return picture_->PixelSize(window_); }
+  ScreenPoint ScreenPointAt(int wx, int wy) const;
+  // The pointer at the size of the picture's pixels.
+  void FitCursor();
   // When the next present is due; never before the window is open.
   double PresentDueAt(const Machine& m) const {
     return window_ ? pacing_.DueAt(m) : std::numeric_limits<double>::infinity();
@@ -202,8 +211,17 @@ bool SdlHost::Open(const SettingsLayer& options) {
   scaling_ = settings.scaling;
   // SDL turns SIGINT and SIGTERM into SDL_QUIT, which ends the game the way
   // closing the window does.
+  // The window's name for the desktop, the Wayland app_id and X11's
+  // WM_CLASS, is the desktop entry's (bke.desktop), so that the desktop
+  // finds its launcher and icon. SDL 2.26 takes both from the environment
+  // when its video starts, not from SDL_HINT_APP_NAME; a value set there
+  // already is left as it is.
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", BKE_APP_ID, 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", BKE_APP_ID, 0);
   const std::string noVideo = StartVideo();
   if (noVideo.empty()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") EndWhenX11ConnectionBreaks();
     SDL_Rect usable{0, 0, kWidth, kHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     windowScale_ = WindowScale(settings.scale, usable.w, usable.h, warnings);
@@ -219,7 +237,9 @@ bool SdlHost::Open(const SettingsLayer& options) {
 }
 
 void SdlHost::OpenWindow() {
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  // In the output's own pixels where the window system counts in larger
+  // points (Wayland at a scale above 1), so that the picture stays sharp.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_->current().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kWidth * windowScale_, kHeight * windowScale_, flags);
@@ -236,12 +256,28 @@ void SdlHost::OpenWindow() {
     pacing_.SetFramePeriod(1.0 / mode.refresh_rate);
   }
   SDL_StartTextInput();
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  MakeCursor(CursorScale(Picture(w, h)));
+  FitCursor();
   // The driver starts with the pointer hidden.
   SDL_ShowCursor(SDL_DISABLE);
   cursorShown_ = false;
+}
+
+WindowSize SdlHost::Points() const {
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.w, &size.h);
+  return size;
+}
+
+ScreenPoint SdlHost::ScreenPointAt(int wx, int wy) const {
+  const WindowSize pixels = Pixels();
+  return WindowToScreen(wx, wy, Picture(pixels.w, pixels.h), Points(), pixels);
+}
+
+void SdlHost::FitCursor() {
+  // SDL 2.26 shows a pointer image in window points (Wayland's buffer scale
+  // 1), so its scale is the picture's in points.
+  const WindowSize pixels = Pixels();
+  MakeCursor(CursorScale(Picture(pixels.w, pixels.h), Points(), pixels));
 }
 
 void SdlHost::MakeCursor(int scale) {
@@ -349,6 +385,11 @@ void SdlHost::HandleQueued(Machine& m) {
 void SdlHost::Handle(const SDL_Event& e, Machine& m) {
   switch (e.type) {
     case SDL_QUIT:
+      if (WaylandConnectionBroken(window_)) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        TellDisplayGone(name && *name ? name : "wayland-0", "the compositor closed the connection");
+        throw ProgramEnd{1};
+      }
       m.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
@@ -356,13 +397,11 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
         case SDL_WINDOWEVENT_CLOSE:
           m.RequestQuit();
           break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          int w = 0, h = 0;
-          SDL_GetWindowSize(window_, &w, &h);
-          MakeCursor(CursorScale(Picture(w, h)));
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // perhaps to another output scale
+          FitCursor();
           pacing_.ShowAgain();
           break;
-        }
         case SDL_WINDOWEVENT_EXPOSED:
           pacing_.ShowAgain();
           break;
@@ -377,9 +416,7 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
       for (const std::string& key : TextToKeys(e.text.text)) m.PushKey(key);
       break;
     case SDL_MOUSEMOTION: {
-      int w = 0, h = 0;
-      SDL_GetWindowSize(window_, &w, &h);
-      const ScreenPoint p = WindowToScreen(e.motion.x, e.motion.y, Picture(w, h));
+      const ScreenPoint p = ScreenPointAt(e.motion.x, e.motion.y);
       m.MovePointer(p.x, p.y);
       break;
     }
@@ -422,9 +459,7 @@ void SdlHost::SetButton(int button, bool down, int wx, int wy, Machine& m) {
   if (button == SDL_BUTTON_RIGHT) bit = 2;
   if (button == SDL_BUTTON_MIDDLE) bit = 4;
   if (!bit) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  const ScreenPoint p = WindowToScreen(wx, wy, Picture(w, h));
+  const ScreenPoint p = ScreenPointAt(wx, wy);
   m.MovePointer(p.x, p.y);
   const uint16_t state = down ? (buttons_ | bit) : (buttons_ & ~bit);
   if (state == buttons_) return;
@@ -456,9 +491,7 @@ void SdlHost::ToggleMute() {
 
 void SdlHost::ToggleScaling() {
   scaling_ = scaling_ == Scaling::kSharp ? Scaling::kFill : Scaling::kSharp;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  MakeCursor(CursorScale(Picture(w, h)));
+  FitCursor();
   pacing_.ShowAgain();
   SettingsLayer change;
   change.scaling = scaling_;
@@ -508,9 +541,8 @@ void SdlHost::PresentIfDue(Machine& m) {
   if (!pacing_.Due(m, now)) return;
   // The text screen is not shown in the window: it goes to standard output
   // when the program ends.
-  int w = 0, h = 0;
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
-  const bool shown = picture_->Show(m, pacing_.Whole(m), Picture(w, h));
+  const WindowSize pixels = Pixels();
+  const bool shown = picture_->Show(m, pacing_.Whole(m), Picture(pixels.w, pixels.h));
   firstFrameTrace_.Shown();
   m.screen.dirty.Clear();
   pacing_.Shown(m, now);

@@ -20,6 +20,11 @@ bool Drawable(const SDL_Surface* s) {
 class SurfacePicture final : public WindowPicture {
  public:
   explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+  // SDL 2.26 makes the surface in window points, not pixels.
+  WindowSize PixelSize(SDL_Window* window) const override {
+    const SDL_Surface* s = SDL_GetWindowSurface(window);
+    return s ? WindowSize{s->w, s->h} : WindowSize{};
+  }
 
  private:
   Target Begin() override;

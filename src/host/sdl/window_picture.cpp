@@ -1,8 +1,10 @@
 #include "host/sdl/window_picture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "host/sdl/renderer_picture.h"
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/x11_picture.h"
 
@@ -42,6 +44,11 @@ std::unique_ptr<WindowPicture> OpenWindowPicture(SDL_Window* window) {
   const bool surfaceNamed = std::getenv("SDL_FRAMEBUFFER_ACCELERATION") != nullptr;
   if (!surfaceNamed) {
     if (std::unique_ptr<WindowPicture> x11 = OpenX11Picture(window)) return x11;
+    // Not under X11, where OpenGL without a GPU costs more than 100 MB.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) {
+      if (std::unique_ptr<WindowPicture> drawn = OpenRendererPicture(window)) return drawn;
+    }
   }
   std::unique_ptr<WindowPicture> surface = OpenSurfacePicture(window);
   if (surface) return surface;

@@ -23,6 +23,13 @@ class WindowPicture {
   // window and black bars around it; everything when `whole` or when the
   // window or `fit` changed. False when the window could not be drawn into.
   bool Show(const Machine& m, bool whole, const PictureRect& fit);
+  // The size in pixels of what Show draws into, in which `fit` is given:
+  // the window's size in pixels, unless the picture draws at another.
+  virtual WindowSize PixelSize(SDL_Window* window) const {
+    WindowSize size;
+    SDL_GetWindowSizeInPixels(window, &size.w, &size.h);
+    return size;
+  }
 
  protected:
   // The steps of a present, in the order Show takes them, for each way of
@@ -49,9 +56,10 @@ class WindowPicture {
   bool fitted_ = false;
 };
 
-// Under X11 the X server scales the picture (X11Picture); elsewhere, or when
-// the player names a framebuffer through SDL_FRAMEBUFFER_ACCELERATION, the
-// host scales it into SDL's window surface (SurfacePicture). Null, with
+// Under X11 the X server scales the picture (X11Picture); elsewhere the host
+// scales it into a texture of the window's pixels (RendererPicture), and when
+// neither opens, or when the player names a framebuffer through
+// SDL_FRAMEBUFFER_ACCELERATION, into SDL's window surface (SurfacePicture). Null, with
 // SDL_GetError saying why, when the window cannot be drawn into at all.
 std::unique_ptr<WindowPicture> OpenWindowPicture(SDL_Window* window);
 

@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""End-to-end test of the real bke on Wayland, and of a display that goes.
+
+Weston runs with its x11 backend inside an Xvfb of its own (SDL 2.26 cannot
+start on Weston's headless backend, which has no seat), in a runtime folder
+of its own, at output scale 1 and 2. bke runs there with SDL's Wayland
+driver; the Xvfb's root window shows Weston's output, so a screenshot of it
+holds the window's pixels. They must be the scripted host's picture at a
+whole scale in the output's own pixels, in the game's colours and no other
+(at scale 2 a picture drawn at half the pixels and scaled up by the
+compositor would show blended edges). Also: a click lands on the screen
+pixel under it, the window says the game's id (xdg_toplevel.set_app_id and
+X11's WM_CLASS), and a display that goes away mid-game (Weston killed, the
+X server killed) ends bke the same way: one line on standard error and
+status 1.
+
+Usage: wayland_test.py BKE BKE_SCENARIO WORK_DIR
+Exit status 0 when every check passes, 77 when Weston, Xvfb, xdotool, xprop
+or ImageMagick's import is missing, 1 otherwise.
+"""
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compare_screen  # noqa: E402
+import window_test  # noqa: E402
+from window_test import Bke, Failure  # noqa: E402
+
+APP_ID = "bke"
+SCREEN = (1400, 1100)  # Weston's output in pixels, at every scale
+BACKGROUND = (0, 255, 0)  # a colour the game never shows
+EINDE = (480, 390)  # a point inside the menu's EINDE button
+
+
+def solid_png(path, rgb):
+    """A 1x1 PNG of one colour: Weston's background, tiled."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(b"\0" + bytes(rgb))) + chunk(b"IEND", b""))
+
+
+def root_shot(display, path):
+    """The Xvfb's whole screen: Weston's output, pixel for pixel."""
+    result = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:" + path],
+                            env=dict(os.environ, DISPLAY=display.name), capture_output=True,
+                            timeout=30)
+    if result.returncode != 0:
+        raise Failure("import failed: " + result.stderr.decode().strip())
+    return compare_screen.read_ppm(path)
+
+
+def pixel(shot, x, y):
+    width, _, data = shot
+    i = (y * width + x) * 3
+    return tuple(data[i:i + 3])
+
+
+class Weston:
+    """Weston's x11 backend filling an Xvfb, with a plain background and
+    nothing else on its output, in a runtime folder of its own."""
+
+    def __init__(self, display, work, scale):
+        self.display = display
+        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=work)
+        os.chmod(self.runtime, 0o700)
+        background = os.path.join(work, "background.png")
+        solid_png(background, BACKGROUND)
+        config = os.path.join(work, "weston.ini")
+        with open(config, "w") as f:
+            f.write(f"[shell]\nbackground-image={background}\nbackground-type=tile\n"
+                    "panel-position=none\nlocking=false\n")
+        self.socket = "bke-test"
+        # --width and --height are the output's size in points: its pixels
+        # divided by the scale.
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", f"--socket={self.socket}", f"--config={config}",
+             f"--width={SCREEN[0] // scale}", f"--height={SCREEN[1] // scale}", f"--scale={scale}",
+             "--idle-time=0"],
+            env=dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Ready when its shell has drawn the background.
+        shot_path = os.path.join(work, "weston-start.ppm")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise Failure(f"weston ended with status {self.process.returncode}")
+            if os.path.exists(os.path.join(self.runtime, self.socket)):
+                shot = root_shot(display, shot_path)
+                if pixel(shot, 10, 10) == BACKGROUND and pixel(shot, SCREEN[0] - 10,
+                                                               SCREEN[1] - 10) == BACKGROUND:
+                    break
+            time.sleep(0.1)
+        else:
+            raise Failure("weston did not show its background")
+        # The pointer to the far corner, where no window reaches, so that
+        # Weston draws it outside every screenshot's window.
+        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)],
+                       env=dict(os.environ, DISPLAY=display.name), check=True, timeout=30)
+
+    def settings(self):
+        return {"SDL_VIDEODRIVER": "wayland", "WAYLAND_DISPLAY": self.socket,
+                "XDG_RUNTIME_DIR": self.runtime}
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(timeout=10)
+
+
+def window_box(shot):
+    """The window on Weston's output: the bounding box of what is not the
+    background, leaving out the corner where the pointer is."""
+    width, height, data = shot
+    background = bytes(BACKGROUND)
+    rows = [y for y in range(height - 8)
+            if data[y * width * 3:(y * width + width - 8) * 3] != background * (width - 8)]
+    if not rows:
+        return None
+    top, bottom = rows[0], rows[-1] + 1
+    left = right = None
+    for y in (top, (top + bottom) // 2, bottom - 1):
+        line = data[y * width * 3:(y + 1) * width * 3]
+        xs = [x for x in range(width - 8) if line[x * 3:x * 3 + 3] != background]
+        left = xs[0] if left is None else min(left, xs[0])
+        right = xs[-1] + 1 if right is None else max(right, xs[-1] + 1)
+    return left, top, right - left, bottom - top
+
+
+def crop(shot, box, path):
+    """The box of the screenshot as a PPM of its own, for compare_screen."""
+    width, _, data = shot
+    left, top, w, h = box
+    rows = b"".join(data[((top + y) * width + left) * 3:((top + y) * width + left + w) * 3]
+                    for y in range(h))
+    with open(path, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (w, h) + rows)
+    return rows
+
+
+def colours_of(rows):
+    return {rows[i:i + 3] for i in range(0, len(rows), 3)}
+
+
+def png_colours(path):
+    _, _, palette, indices = compare_screen.read_palette_png(path)
+    return {bytes(palette[i]) for i in set(indices)}
+
+
+class Checks(window_test.Checks):
+    def settled_window(self, display, name, timeout=10.0):
+        """The window's box and pixels once two screenshots agree."""
+        path = os.path.join(self.work, name + "-root.ppm")
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            shot = root_shot(display, path)
+            box = window_box(shot)
+            if box and last and box == last[0] and shot[2] == last[1][2]:
+                return box, shot
+            last = (box, shot)
+            time.sleep(0.2)
+        raise Failure(f"{name}: the window did not settle")
+
+    def compare_window(self, display, name, expected, size):
+        box, shot = self.settled_window(display, name)
+        self.check(f"{name}: the window is {size[0]}x{size[1]} pixels", box[2:] == size, str(box))
+        window = os.path.join(self.work, name + ".ppm")
+        rows = crop(shot, box, window)
+        with open(os.path.join(self.work, name + ".txt"), "w") as report:
+            same = compare_screen.compare(window, expected, report)
+        with open(os.path.join(self.work, name + ".txt")) as report:
+            self.check(f"{name}: the window shows the scripted host's picture at a whole scale",
+                       same, report.read())
+        have, want = colours_of(rows), png_colours(expected)
+        self.check(f"{name}: the window has the game's {len(want)} colours and no other",
+                   have == want, f"{len(have)} colours: {sorted(tuple(c) for c in have)[:20]}")
+        return box
+
+    def run(self, display):
+        title = self.expected_screen("start", 1.0)
+        menu = self.expected_screen("menu", 3.0, [(1.0, "Space")])
+        for scale, bke_scale in ((2, 1), (1, 2)):
+            self.run_on_weston(scale, bke_scale, title, menu)
+        self.weston_goes()
+        self.x_server_goes()
+
+    def run_on_weston(self, scale, bke_scale, title, menu):
+        # A 640x480 window at bke scale 1 is 1280x960 pixels at output scale
+        # 2; at output scale 1 bke scale 2 makes the same.
+        name = f"output-scale-{scale}"
+        display = window_test.VirtualDisplay(size=SCREEN)
+        try:
+            weston = Weston(display, self.work, scale)
+            bke = Bke(self.bke_binary, display, self.work, BKE_SCALE=str(bke_scale),
+                      WAYLAND_DEBUG="1" if scale == 2 else "0", **weston.settings())
+            try:
+                if not bke.first_frame.wait(20):
+                    raise Failure(f"bke did not report its first frame: {bke.errors[-5:]}")
+                self.compare_window(display, f"{name}-start", title, (1280, 960))
+                if scale == 2:
+                    said = [line for line in bke.errors if "set_app_id" in line]
+                    self.check(f"the Wayland app_id is {APP_ID}",
+                               said and all(f'set_app_id("{APP_ID}")' in s for s in said), str(said))
+                bke.key("space")
+                box = self.compare_window(display, f"{name}-menu", menu, (1280, 960))
+                # A click on EINDE, in the pixels of the output: Weston gives
+                # bke the point in its own points, which bke maps back.
+                left, top, w, h = box
+                wx = left + (2 * EINDE[0] + 1) * w // (2 * compare_screen.WIDTH)
+                wy = top + (2 * EINDE[1] + 1) * h // (2 * compare_screen.HEIGHT)
+                bke.run("xdotool", "mousemove", str(wx), str(wy), "click", "1")
+                status = bke.wait_exit()
+                self.check(f"{name}: a click on EINDE ends bke with status 0", status == 0,
+                           f"status {status}: {[e for e in bke.errors if 'wl_' not in e][-5:]}")
+                self.check(f"{name}: the closing screen is written to standard output",
+                           window_test.TITLE.encode() in bke.output)
+            finally:
+                bke.stop()
+                weston.kill()
+        finally:
+            display.close()
+
+    def weston_goes(self):
+        display = window_test.VirtualDisplay(size=SCREEN)
+        try:
+            weston = Weston(display, self.work, 2)
+            bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1", **weston.settings())
+            try:
+                if not bke.first_frame.wait(20):
+                    raise Failure(f"bke did not report its first frame: {bke.errors[-5:]}")
+                bke.key("space")
+                self.settled_window(display, "before-weston-goes")
+                weston.kill()
+                status = bke.wait_exit()
+                said = [e for e in bke.errors if e.startswith("bke:")]
+                self.check("Weston killed mid-game ends bke with status 1", status == 1,
+                           f"status {status}")
+                self.check("... and one line that says the display is gone",
+                           said == [f"bke: the display {weston.socket} is gone "
+                                    "(the compositor closed the connection)"], str(bke.errors))
+                self.check("... and no closing screen", bke.output == b"", repr(bke.output[:80]))
+            finally:
+                bke.stop()
+                weston.kill()
+        finally:
+            display.close()
+
+    def x_server_goes(self):
+        display = window_test.VirtualDisplay(size=SCREEN)
+        closed = False
+        try:
+            bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1")
+            try:
+                bke.wait_window()
+                wm_class = bke.run("xprop", "-id", bke.window, "WM_CLASS").strip()
+                self.check(f"X11's WM_CLASS is {APP_ID}",
+                           wm_class == f'WM_CLASS(STRING) = "{APP_ID}", "{APP_ID}"', wm_class)
+                bke.key("space")
+                display.process.kill()
+                display.process.wait(timeout=10)
+                closed = True
+                status = bke.wait_exit()
+                self.check("the X server killed mid-game ends bke with status 1", status == 1,
+                           f"status {status}")
+                self.check("... and one line that says the display is gone",
+                           bke.errors == [f"bke: the display {display.name} is gone "
+                                          "(the X server closed the connection)"], str(bke.errors))
+                self.check("... and no closing screen", bke.output == b"", repr(bke.output[:80]))
+            finally:
+                bke.stop()
+        finally:
+            if not closed:
+                display.close()
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    bke_binary, render_binary, work = (os.path.abspath(a) for a in sys.argv[1:])
+    window_test.PACKAGES.update({"weston": "weston", "xprop": "x11-utils"})
+    window_test.run_checks(lambda w: Checks(bke_binary, render_binary, w), work,
+                           tools=("weston", "Xvfb", "xdotool", "xprop", "import"),
+                           kept="pictures and reports")
+
+
+if __name__ == "__main__":
+    main()
