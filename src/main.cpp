@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "font/font.h"
 #include "game/program.h"
 #include "host/common/host_options.h"
 #include "host/common/terminal_output.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     case bke::HostOptions::Action::kRun:
       break;
   }
-  std::unique_ptr<bke::Host> host = bke::OpenSdlHost(options.settings);
+  std::unique_ptr<bke::Host> host = bke::OpenSdlHost(options.settings, &bke::glyphs);
   if (!host) return 1;
   bke::ResetMachine(*host);
   std::vector<const char*> gameArgv = {argv[0]};

@@ -20,6 +20,9 @@ TEST(TitleFeedback, ShowsAMessageForAFewSecondsThenTheNameAlone) {
   title.Show("saved bke-0003.png", 12.5);
   EXPECT_EQ(title.Title(15.0), "Boter, Kaas en Eieren - saved bke-0003.png");
   EXPECT_EQ(title.Title(15.5), "Boter, Kaas en Eieren");
+  // The message alone, for the bars in full screen, for the same seconds.
+  EXPECT_EQ(title.Message(15.0), "saved bke-0003.png");
+  EXPECT_EQ(title.Message(15.5), "");
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class TitleFeedback {
     if (message_.empty() || now >= until_) return kWindowTitle;
     return std::string(kWindowTitle) + " - " + message_;
   }
+  // The message while it is shown, otherwise nothing.
+  std::string Message(double now) const { return now < until_ ? message_ : std::string(); }
   // When Title next gives another text, seen from `now`; never when it is
   // the name alone.
   double ChangesAt(double now) const {

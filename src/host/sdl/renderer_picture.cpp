@@ -25,8 +25,10 @@ class RendererPicture final : public WindowPicture {
   uint32_t PixelOf(Rgb c) const override {
     return 0xff000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
   }
-  // The bars are the renderer's clear colour, drawn at every End.
+  // The bars are the renderer's clear colour and the caption is drawn over
+  // them at every End, as the renderer keeps nothing from frame to frame.
   void FillBlack(const PictureRect&) override {}
+  void Fill(const std::vector<PictureRect>&, uint32_t) override {}
   void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) override;
   bool End(bool whole) override;
 
@@ -76,6 +78,13 @@ bool RendererPicture::End(bool) {
   if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
       SDL_RenderCopy(renderer_, texture_, nullptr, &at) != 0) {
     return false;
+  }
+  if (!caption_.dots.empty()) {
+    std::vector<SDL_Rect> dots;
+    for (const PictureRect& d : caption_.dots) dots.push_back({d.x, d.y, d.w, d.h});
+    const Rgb c = caption_.colour;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
   }
   SDL_RenderPresent(renderer_);
   return true;

@@ -103,7 +103,7 @@ void SetWindowIcon(SDL_Window* window) {
 
 class SdlHost final : public Host {
  public:
-  SdlHost() = default;
+  explicit SdlHost(const GlyphTable* font) : font_(font) {}
   ~SdlHost() override;
   bool Open(const SettingsLayer& options);
 
@@ -170,6 +170,8 @@ class SdlHost final : public Host {
   int windowScale_ = 1;
   Scaling scaling_ = Scaling::kSharp;
   TitleFeedback title_;
+  const GlyphTable* font_;
+  std::string caption_;  // what the bars say in full screen
   double titleChangesAt_ = std::numeric_limits<double>::infinity();
   FirstFrameTrace firstFrameTrace_;
 
@@ -527,6 +529,13 @@ void SdlHost::UpdateTitle() {
   if (now < titleChangesAt_) return;
   SDL_SetWindowTitle(window_, title_.Title(now).c_str());
   titleChangesAt_ = title_.ChangesAt(now);
+  // Full screen hides the title: the bars say it, drawn with the picture.
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const std::string caption = full && font_ ? title_.Message(now) : std::string();
+  if (caption != caption_) {
+    caption_ = caption;
+    pacing_.ShowAgain();
+  }
 }
 
 void SdlHost::PresentIfDue(Machine& m) {
@@ -542,7 +551,11 @@ void SdlHost::PresentIfDue(Machine& m) {
   // The text screen is not shown in the window: it goes to standard output
   // when the program ends.
   const WindowSize pixels = Pixels();
-  const bool shown = picture_->Show(m, pacing_.Whole(m), Picture(pixels.w, pixels.h));
+  const PictureRect fit = Picture(pixels.w, pixels.h);
+  const bool whole = pacing_.Whole(m);
+  if (whole)
+    picture_->SetCaption(font_ ? LayOutBarCaption(caption_, pixels, fit, *font_) : BarCaption{});
+  const bool shown = picture_->Show(m, whole, fit);
   firstFrameTrace_.Shown();
   m.screen.dirty.Clear();
   pacing_.Shown(m, now);
@@ -559,8 +572,8 @@ void SdlHost::UpdatePointer(const Machine& m) {
 
 }  // namespace
 
-std::unique_ptr<Host> OpenSdlHost(const SettingsLayer& options) {
-  auto host = std::make_unique<SdlHost>();
+std::unique_ptr<Host> OpenSdlHost(const SettingsLayer& options, const GlyphTable* font) {
+  auto host = std::make_unique<SdlHost>(font);
   if (!host->Open(options)) return nullptr;
   return host;
 }

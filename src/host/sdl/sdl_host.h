@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "host/common/bar_caption.h"
 #include "host/common/host_settings.h"
 #include "host/host.h"
 
@@ -22,6 +23,9 @@ namespace bke {
 // settings; the window opens with the graphics screen, the audio device when
 // the first tone is due (a missing audio device means a silent game).
 // Without a display it says so in one line on standard error and returns null.
-std::unique_ptr<Host> OpenSdlHost(const SettingsLayer& options = {});
+// `font`, the game's font once it is loaded, writes the host keys' feedback
+// in the black bars in full screen; without it only the title says it.
+std::unique_ptr<Host> OpenSdlHost(const SettingsLayer& options = {},
+                                  const GlyphTable* font = nullptr);
 
 }  // namespace bke

@@ -34,6 +34,11 @@ class SurfacePicture final : public WindowPicture {
   }
   uint32_t PixelOf(Rgb c) const override { return SDL_MapRGB(surface_->format, c.r, c.g, c.b); }
   void FillBlack(const PictureRect& r) override;
+  void Fill(const std::vector<PictureRect>& rects, uint32_t pixel) override {
+    std::vector<SDL_Rect> sdlRects;
+    for (const PictureRect& r : rects) sdlRects.push_back(ToSdl(r));
+    SDL_FillRects(surface_, sdlRects.data(), static_cast<int>(sdlRects.size()), pixel);
+  }
   void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) override;
   bool End(bool whole) override;
 

@@ -33,6 +33,7 @@ bool WindowPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   }
   if (whole) {
     for (const PictureRect& bar : Bars(target.w, target.h, fit)) FillBlack(bar);
+    if (!caption_.dots.empty()) Fill(caption_.dots, PixelOf(caption_.colour));
     Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours);
   } else {
     for (const ScreenRect& area : m.screen.dirty) Draw(m, area, colours);

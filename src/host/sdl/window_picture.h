@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "host/common/bar_caption.h"
 #include "host/common/picture_fit.h"
 #include "host/common/picture_pixels.h"
 #include "platform/machine.h"
@@ -30,6 +33,8 @@ class WindowPicture {
     SDL_GetWindowSizeInPixels(window, &size.w, &size.h);
     return size;
   }
+  // Drawn over the bars by every whole Show from now on.
+  void SetCaption(BarCaption caption) { caption_ = std::move(caption); }
 
  protected:
   // The steps of a present, in the order Show takes them, for each way of
@@ -45,10 +50,14 @@ class WindowPicture {
   // The window's pixel value of a colour.
   virtual uint32_t PixelOf(Rgb c) const = 0;
   virtual void FillBlack(const PictureRect& r) = 0;
+  // Fills `rects` with a pixel value.
+  virtual void Fill(const std::vector<PictureRect>& rects, uint32_t pixel) = 0;
   // Draws the screen pixels of `area` at the fit of the last Refit.
   virtual void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) = 0;
   // Sends what was drawn; false when the window did not take it.
   virtual bool End(bool whole) = 0;
+
+  BarCaption caption_;
 
  private:
   Target target_;

@@ -79,6 +79,7 @@ class X11Picture final : public WindowPicture {
   bool Refit(const PictureRect& fit) override;
   uint32_t PixelOf(Rgb c) const override;
   void FillBlack(const PictureRect& r) override;
+  void Fill(const std::vector<PictureRect>& rects, uint32_t pixel) override;
   void Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) override;
   bool End(bool whole) override;
 
@@ -225,6 +226,16 @@ bool X11Picture::Refit(const PictureRect& fit) {
 void X11Picture::FillBlack(const PictureRect& r) {
   XSetForeground(display_, gc_, PixelOf({0, 0, 0}));
   XFillRectangle(display_, window_, gc_, r.x, r.y, r.w, r.h);
+}
+
+void X11Picture::Fill(const std::vector<PictureRect>& rects, uint32_t pixel) {
+  std::vector<XRectangle> xRects;
+  for (const PictureRect& r : rects) {
+    xRects.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
+                      static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
+  }
+  XSetForeground(display_, gc_, pixel);
+  XFillRectangles(display_, window_, gc_, xRects.data(), static_cast<int>(xRects.size()));
 }
 
 bool X11Picture::End(bool) {

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""End-to-end test of the real bke on Wayland, and of a display that goes.
+"""End-to-end test of the real bke on the desktops players run: Wayland at
+output scale 1 and 2, X11 in full screen under a window manager, and a
+display that goes away.
 
 Weston runs with its x11 backend inside an Xvfb of its own (SDL 2.26 cannot
 start on Weston's headless backend, which has no seat), in a runtime folder
@@ -12,11 +14,13 @@ compositor would show blended edges). Also: a click lands on the screen
 pixel under it, the window says the game's id (xdg_toplevel.set_app_id and
 X11's WM_CLASS), and a display that goes away mid-game (Weston killed, the
 X server killed) ends bke the same way: one line on standard error and
-status 1.
+status 1. In full screen, where the title is hidden, a host key's feedback
+shows in the black bars, on Wayland and under X11 (with Openbox as the
+window manager, since without one X11 has no full screen).
 
 Usage: wayland_test.py BKE BKE_SCENARIO WORK_DIR
-Exit status 0 when every check passes, 77 when Weston, Xvfb, xdotool, xprop
-or ImageMagick's import is missing, 1 otherwise.
+Exit status 0 when every check passes, 77 when Weston, Openbox, Xvfb,
+xdotool, xprop or ImageMagick's import is missing, 1 otherwise.
 """
 import os
 import re
@@ -58,6 +62,12 @@ def root_shot(display, path):
                             timeout=30)
     if result.returncode != 0:
         raise Failure("import failed: " + result.stderr.decode().strip())
+    return compare_screen.read_ppm(path)
+
+
+def window_shot(bke, path):
+    """The X11 window's pixels, as root_shot gives the screen's."""
+    bke.screenshot(path)
     return compare_screen.read_ppm(path)
 
 
@@ -173,13 +183,24 @@ class Checks(window_test.Checks):
             time.sleep(0.2)
         raise Failure(f"{name}: the window did not settle")
 
-    def compare_window(self, display, name, expected, size):
-        box, shot = self.settled_window(display, name)
-        self.check(f"{name}: the window is {size[0]}x{size[1]} pixels", box[2:] == size, str(box))
+    def shows(self, display, name, expected, box=None, timeout=10.0):
+        """Waits until the window (or `box` of the screen) shows `expected`
+        settled; returns (same, box, its pixels, the screenshot)."""
         window = os.path.join(self.work, name + ".ppm")
-        rows = crop(shot, box, window)
-        with open(os.path.join(self.work, name + ".txt"), "w") as report:
-            same = compare_screen.compare(window, expected, report)
+        deadline = time.monotonic() + timeout
+        while True:
+            found, shot = self.settled_window(display, name)
+            area = box or found
+            rows = crop(shot, area, window)
+            with open(os.path.join(self.work, name + ".txt"), "w") as report:
+                same = compare_screen.compare(window, expected, report)
+            if same or time.monotonic() > deadline:
+                return same, found, rows, shot
+            time.sleep(0.2)
+
+    def compare_window(self, display, name, expected, size):
+        same, box, rows, _ = self.shows(display, name, expected)
+        self.check(f"{name}: the window is {size[0]}x{size[1]} pixels", box[2:] == size, str(box))
         with open(os.path.join(self.work, name + ".txt")) as report:
             self.check(f"{name}: the window shows the scripted host's picture at a whole scale",
                        same, report.read())
@@ -193,6 +214,8 @@ class Checks(window_test.Checks):
         menu = self.expected_screen("menu", 3.0, [(1.0, "Space")])
         for scale, bke_scale in ((2, 1), (1, 2)):
             self.run_on_weston(scale, bke_scale, title, menu)
+        self.feedback_in_the_bars(menu)
+        self.feedback_in_the_bars_of_x11(menu)
         self.weston_goes()
         self.x_server_goes()
 
@@ -231,6 +254,128 @@ class Checks(window_test.Checks):
                 weston.kill()
         finally:
             display.close()
+
+    def feedback_in_the_bars(self, menu):
+        """In full screen the title is hidden: a host key's feedback shows in
+        the bars beside the picture, never on it, and goes after 3 s."""
+        display = window_test.VirtualDisplay(size=SCREEN)
+        try:
+            weston = Weston(display, self.work, 2)
+            bke = Bke(self.bke_binary, display, self.work, BKE_FULLSCREEN="1", **weston.settings())
+            try:
+                if not bke.first_frame.wait(20):
+                    raise Failure(f"bke did not report its first frame: {bke.errors[-5:]}")
+                bke.key("space")
+                picture = compare_screen.fit_picture(*SCREEN)  # 1280x960 at (60, 70)
+                same, box, _, _ = self.shows(display, "full-screen-menu", menu, picture)
+                # (the box leaves out the pointer's corner, 8 pixels)
+                self.check("full screen fills Weston's output of 1400x1100 pixels",
+                           same and box == (0, 0, SCREEN[0] - 8, SCREEN[1] - 8), str(box))
+                bke.key("ctrl+m")
+                said = self.bars_lit(picture, lambda lit: lit > 0, "full-screen-said",
+                                     lambda path: root_shot(display, path))
+                shot = said[1]
+                window = os.path.join(self.work, "full-screen-picture.ppm")
+                crop(shot, picture, window)
+                with open(os.path.join(self.work, "full-screen-picture.txt"), "w") as report:
+                    same = compare_screen.compare(window, menu, report)
+                self.check("the picture stays the game's while the bars speak", same)
+                lit, colours = said[0]
+                self.check("Ctrl+M in full screen says so in the bars, in light grey",
+                           lit > 0 and colours == {(170, 170, 170)}, f"{lit} pixels, {colours}")
+                start = time.monotonic()
+                self.bars_lit(picture, lambda lit: lit == 0, "full-screen-quiet",
+                              lambda path: root_shot(display, path))
+                gone = time.monotonic() - start
+                self.check("... and the bars are black again after about 3 s", 1.5 < gone < 5,
+                           f"{gone:.1f} s")
+                self.check("... and standard error said it", "bke: sound off" in bke.errors,
+                           str(bke.errors))
+            finally:
+                bke.stop()
+                weston.kill()
+        finally:
+            display.close()
+
+    def feedback_in_the_bars_of_x11(self, menu):
+        """The same under X11, where the X server scales the picture."""
+        # The picture 1280x960 between bars 160 wide.
+        display = window_test.VirtualDisplay(size=(1600, 1000))
+        manager = None
+        try:
+            home = tempfile.mkdtemp(prefix="home-", dir=self.work)
+            env = dict(os.environ, DISPLAY=display.name, HOME=home,
+                       XDG_CONFIG_HOME=os.path.join(home, ".config"))
+            manager = subprocess.Popen(["openbox"], env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 20
+            while "window id #" not in subprocess.run(
+                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                    text=True, timeout=30).stdout:
+                if time.monotonic() > deadline or manager.poll() is not None:
+                    raise Failure("openbox did not start")
+                time.sleep(0.1)
+            bke = Bke(self.bke_binary, display, self.work, BKE_FULLSCREEN="1")
+            try:
+                bke.wait_window()
+                deadline = time.monotonic() + 10
+                while bke.size() != (1600, 1000) and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                self.check("X11 full screen under Openbox fills the screen", bke.size() == (1600, 1000),
+                           str(bke.size()))
+                bke.key("space")
+                bke.settled_screenshot(os.path.join(self.work, "x11-full-screen-menu.ppm"))
+                picture = compare_screen.fit_picture(1600, 1000)
+                bke.key("ctrl+m")
+                (lit, colours), shot = self.bars_lit(
+                    picture, lambda n: n > 0, "x11-full-screen-said",
+                    lambda path: window_shot(bke, path))
+                crop(shot, picture, os.path.join(self.work, "x11-full-screen-picture.ppm"))
+                with open(os.path.join(self.work, "x11-full-screen-picture.txt"), "w") as report:
+                    same = compare_screen.compare(
+                        os.path.join(self.work, "x11-full-screen-picture.ppm"), menu, report)
+                self.check("X11: the picture stays the game's while the bars speak", same)
+                self.check("X11: Ctrl+M in full screen says so in the bars, in light grey",
+                           lit > 0 and colours == {(170, 170, 170)}, f"{lit} pixels, {colours}")
+                # (bars_lit fails the test when they stay lit)
+                self.bars_lit(picture, lambda n: n == 0, "x11-full-screen-quiet",
+                              lambda path: window_shot(bke, path))
+            finally:
+                bke.stop()
+        finally:
+            if manager:
+                manager.terminate()
+                manager.wait(timeout=10)
+            display.close()
+
+    def bars_lit(self, picture, wanted, name, take, timeout=8.0):
+        """Waits until wanted(lit pixels in the bars) in the screenshots that
+        take(path) gives; returns ((lit, their colours), the screenshot)."""
+        left, top, w, h = picture
+        path = os.path.join(self.work, name + ".ppm")
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = take(path)
+            width, height, data = shot
+            lit, colours = 0, set()
+            for y in range(height - 8):
+                inside = top <= y < top + h
+                row = data[y * width * 3:(y + 1) * width * 3]
+                spans = ((0, left), (left + w, width - 8)) if inside else ((0, width - 8),)
+                for x0, x1 in spans:
+                    part = row[x0 * 3:x1 * 3]
+                    if part.count(0) == len(part):
+                        continue
+                    for x in range(x0, x1):
+                        rgb = tuple(part[(x - x0) * 3:(x - x0) * 3 + 3])
+                        if rgb != (0, 0, 0):
+                            lit += 1
+                            colours.add(rgb)
+            if wanted(lit):
+                return (lit, colours), shot
+            if time.monotonic() > deadline:
+                raise Failure(f"{name}: the bars did not change ({lit} pixels lit)")
+            time.sleep(0.1)
 
     def weston_goes(self):
         display = window_test.VirtualDisplay(size=SCREEN)
@@ -289,9 +434,9 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     bke_binary, render_binary, work = (os.path.abspath(a) for a in sys.argv[1:])
-    window_test.PACKAGES.update({"weston": "weston", "xprop": "x11-utils"})
+    window_test.PACKAGES.update({"weston": "weston", "xprop": "x11-utils", "openbox": "openbox"})
     window_test.run_checks(lambda w: Checks(bke_binary, render_binary, w), work,
-                           tools=("weston", "Xvfb", "xdotool", "xprop", "import"),
+                           tools=("weston", "openbox", "Xvfb", "xdotool", "xprop", "import"),
                            kept="pictures and reports")
 
 
