@@ -238,6 +238,7 @@ class Checks(window_test.Checks):
                                said and all(f'set_app_id("{APP_ID}")' in s for s in said), str(said))
                 bke.key("space")
                 box = self.compare_window(display, f"{name}-menu", menu, (1280, 960))
+                self.check_pointer(display, bke, name, box)
                 # A click on EINDE, in the pixels of the output: Weston gives
                 # bke the point in its own points, which bke maps back.
                 left, top, w, h = box
@@ -254,6 +255,26 @@ class Checks(window_test.Checks):
                 weston.kill()
         finally:
             display.close()
+
+    def check_pointer(self, display, bke, name, box):
+        """The arrow over the menu's pink is the size of the picture's
+        pixels: 11x19 screen pixels at scale 2, 22x38 pixels of the output."""
+        x, y = box[0] + 2 * 40, box[1] + 2 * 40  # screen pixel (40, 40), pink around it
+        bke.run("xdotool", "mousemove", str(x), str(y))
+        path = os.path.join(self.work, f"{name}-pointer.ppm")
+        deadline = time.monotonic() + 10
+        while True:
+            shot = root_shot(display, path)
+            pink = pixel(shot, x - 4, y - 4)
+            drawn = [(px, py) for py in range(y - 4, y + 60) for px in range(x - 4, x + 40)
+                     if pixel(shot, px, py) != pink]
+            if drawn or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        size = (max(p[0] for p in drawn) - min(p[0] for p in drawn) + 1,
+                max(p[1] for p in drawn) - min(p[1] for p in drawn) + 1) if drawn else None
+        self.check(f"{name}: the arrow pointer is 22x38 pixels, at the picture's scale",
+                   size == (22, 38), str(size))
 
     def feedback_in_the_bars(self, menu):
         """In full screen the title is hidden: a host key's feedback shows in
