@@ -211,8 +211,6 @@ bool SdlHost::Open(const SettingsLayer& options) {
   settings_.emplace(std::getenv, options, warnings);
   const HostSettings& settings = settings_->current();
   scaling_ = settings.scaling;
-  // SDL turns SIGINT and SIGTERM into SDL_QUIT, which ends the game the way
-  // closing the window does.
   // The window's name for the desktop, the Wayland app_id and X11's
   // WM_CLASS, is the desktop entry's (bke.desktop), so that the desktop
   // finds its launcher and icon. SDL 2.26 takes both from the environment
@@ -220,6 +218,8 @@ bool SdlHost::Open(const SettingsLayer& options) {
   // already is left as it is.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", BKE_APP_ID, 0);
   setenv("SDL_VIDEO_X11_WMCLASS", BKE_APP_ID, 0);
+  // SDL turns SIGINT and SIGTERM into SDL_QUIT, which ends the game the way
+  // closing the window does.
   const std::string noVideo = StartVideo();
   if (noVideo.empty()) {
     const char* driver = SDL_GetCurrentVideoDriver();
