@@ -90,11 +90,12 @@ class Weston:
                     "panel-position=none\nlocking=false\n")
         self.socket = "bke-test"
         # --width and --height are the output's size in points: its pixels
-        # divided by the scale.
+        # divided by the scale. Pixman composes without OpenGL, which costs
+        # less beside the other tests.
         self.process = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", f"--socket={self.socket}", f"--config={config}",
              f"--width={SCREEN[0] // scale}", f"--height={SCREEN[1] // scale}", f"--scale={scale}",
-             "--idle-time=0"],
+             "--idle-time=0", "--use-pixman"],
             env=dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime),
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.runtime, "weston.log"), "wb"))
@@ -124,8 +125,10 @@ class Weston:
         # that no suppression can name (their frames are an unknown module),
         # beside libdecor's and libwayland's. The X11 runs check leaks.
         asan = os.environ.get("ASAN_OPTIONS", "")
+        # Mesa's software renderer on two threads, not one a processor, so
+        # that the tests beside this one keep theirs.
         return {"SDL_VIDEODRIVER": "wayland", "WAYLAND_DISPLAY": self.socket,
-                "XDG_RUNTIME_DIR": self.runtime,
+                "XDG_RUNTIME_DIR": self.runtime, "LP_NUM_THREADS": "2",
                 "ASAN_OPTIONS": (asan + ":" if asan else "") + "detect_leaks=0"}
 
     def kill(self):
