@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
       } else {
         times.push_back(took);
       }
-      speaker.Housekeep(now() + bke::SdlSpeaker::kCloseAfter + 1);  // closes it
+      speaker.Housekeep(now() + bke::SpeakerControl::kCloseAfter + 1);  // closes it
     }
   }
   std::sort(times.begin(), times.end());

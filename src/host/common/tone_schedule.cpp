@@ -1,5 +1,7 @@
 #include "host/common/tone_schedule.h"
 
+#include <algorithm>
+
 #include "host/common/speaker_pitch.h"
 
 namespace bke {
@@ -19,10 +21,12 @@ void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
   // chained to it move with it.
   anchorSample_ += used - start;
   chain_.Scheduled(at, seconds);
+  endSample_ = used + seconds * synth_.SampleRate();
 }
 
 void ToneSchedule::Silence(double at) {
   synth_.Silence(SampleAt(at));
+  endSample_ = std::min(endSample_, SampleAt(at));
   chain_.Break();
 }
 

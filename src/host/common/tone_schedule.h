@@ -21,6 +21,9 @@ class ToneSchedule {
   void StartTone(double now, double at, int hz, double seconds);
   // Silence from host time `at`.
   void Silence(double at);
+  // Samples still to be rendered before what is scheduled has ended
+  // (negative once it has).
+  double SamplesLeft() const { return endSample_ - static_cast<double>(synth_.Position()); }
 
  private:
   double SampleAt(double hostTime) const;
@@ -32,6 +35,7 @@ class ToneSchedule {
   // the host's over a session.
   double anchorTime_ = 0, anchorSample_ = 0;
   ToneChain chain_;
+  double endSample_ = -1e18;  // where the last sound scheduled ends
 };
 
 }  // namespace bke

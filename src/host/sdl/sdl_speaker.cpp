@@ -2,12 +2,10 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include "host/common/host_settings.h"
 
 namespace bke {
 
@@ -15,9 +13,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBufferFrames = 512;
-// The level at full volume: a full-scale square is far too loud.
-constexpr float kFullLevel = 0.5f;
-constexpr int kDefaultVolume = HostSettings{}.volume;
 
 // Drivers SDL would try that cannot work here: ALSA without any sound card,
 // and sndio, which falls back on ALSA, only fill standard error with their
@@ -34,17 +29,16 @@ bool Hopeless(const std::string& driver) {
 }  // namespace
 
 SdlSpeaker::SdlSpeaker(int volume, std::function<double()> now)
-    // Volume 0 starts muted; unmuting then gives the default level.
-    : now_(std::move(now)),
-      level_(kFullLevel * static_cast<float>(volume > 0 ? volume : kDefaultVolume) / 100.0f),
-      muted_(volume == 0) {}
+    : now_(std::move(now)), control_(volume) {}
 
 SdlSpeaker::~SdlSpeaker() {
+  // The sound as the program ends (the closing chirp) is heard whole.
+  Drain(0.3);
   CloseDevice();
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlSpeaker::OpenDevice() {
+std::string SdlSpeaker::OpenDevice() {
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
@@ -59,30 +53,40 @@ bool SdlSpeaker::OpenDevice() {
   const bool started = SDL_WasInit(SDL_INIT_AUDIO);
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
   const int drivers = started || (chosen && *chosen) ? 1 : SDL_GetNumAudioDrivers();
+  std::string why = "no sound driver could be used";
   for (int i = 0; i < drivers && !device_; ++i) {
-    if (!started && !(chosen && *chosen)) {
-      const std::string name = SDL_GetAudioDriver(i);
+    std::string name = started ? SDL_GetCurrentAudioDriver() : chosen && *chosen ? chosen : "";
+    if (name.empty()) {
+      name = SDL_GetAudioDriver(i);
       if (Hopeless(name)) continue;
       SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
     }
-    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = name + ": " + SDL_GetError();
+      continue;
+    }
     // The rate and the buffer may differ from what was asked; the format
     // and the channels may not, so SDL converts if the device needs it.
     device_ =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (!device_) why = name + ": " + SDL_GetError();
     if (device_ && (have.format != AUDIO_F32SYS || have.channels != 1 || have.freq <= 0)) {
       SDL_CloseAudioDevice(device_);
       device_ = 0;
+      why = name + ": no mono float output";
     }
-    if (!device_ && !started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // A driver that fails is started afresh next time: its server may have
+    // gone and come back.
+    if (!device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (!device_) return false;
+  if (!device_) return why;
+  bufferFrames_ = have.samples;
   synth_ = std::make_unique<SquareSynth>(have.freq);
-  synth_->SetLevel(muted_ ? 0.0f : level_);
+  synth_->SetLevel(control_.Level());
   schedule_ = std::make_unique<ToneSchedule>(*synth_, 2.0 * have.samples);
   SDL_PauseAudioDevice(device_, 0);
-  return true;
+  return "";
 }
 
 void SdlSpeaker::CloseDevice() {
@@ -91,10 +95,33 @@ void SdlSpeaker::CloseDevice() {
   device_ = 0;
   schedule_.reset();
   synth_.reset();
+  control_.Closed();
+}
+
+bool SdlSpeaker::Lost() const {
+  // SDL stops a device whose server or card has gone.
+  return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+}
+
+void SdlSpeaker::Tell(const std::string& line) const {
+  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool SdlSpeaker::Open(double now) {
+  if (Lost()) {
+    CloseDevice();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Tell(control_.Failed(now, "the sound device was lost"));
+  }
+  if (device_) return true;
+  if (!control_.ShouldOpen(now)) return false;
+  const std::string why = OpenDevice();
+  Tell(why.empty() ? control_.Opened(now) : control_.Failed(now, why));
+  return device_ != 0;
 }
 
 void SdlSpeaker::Housekeep(double now) {
-  if (device_ && now >= HousekeepingDueAt()) CloseDevice();
+  if (Lost() || control_.ShouldClose(now)) CloseDevice();
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
@@ -104,16 +131,11 @@ void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SdlSpeaker::StartTone(double at, int hz, double seconds) {
-  // Muted, a closed device stays closed: there is nothing to hear.
-  if (!device_ && (unavailable_ || muted_)) return;
-  if (!device_ && !OpenDevice()) {
-    unavailable_ = true;
-    return;
-  }
+  if (!Open(now_())) return;
   SDL_LockAudioDevice(device_);
   schedule_->StartTone(now_(), at, hz, seconds);
   SDL_UnlockAudioDevice(device_);
-  lastSound_ = std::max(lastSound_, at + seconds);
+  control_.Sounded(at + seconds);
 }
 
 void SdlSpeaker::Silence(double at) {
@@ -124,11 +146,26 @@ void SdlSpeaker::Silence(double at) {
 }
 
 void SdlSpeaker::SetMuted(bool muted) {
-  muted_ = muted;
+  control_.SetMuted(muted);
+  if (control_.ShouldRetryNow()) Open(now_());
   if (!device_) return;
   SDL_LockAudioDevice(device_);
-  synth_->SetLevel(muted_ ? 0.0f : level_);
+  synth_->SetLevel(control_.Level());
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::Drain(double limit) {
+  if (!device_ || control_.Muted()) return;
+  const double until = now_() + limit;
+  for (;;) {
+    SDL_LockAudioDevice(device_);
+    const double left = schedule_->SamplesLeft();
+    SDL_UnlockAudioDevice(device_);
+    // Once rendered, a sample still passes through the device's buffers:
+    // about two of them.
+    if (left + 2.0 * bufferFrames_ <= 0 || Lost() || now_() >= until) return;
+    SDL_Delay(5);
+  }
 }
 
 }  // namespace bke

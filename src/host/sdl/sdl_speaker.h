@@ -3,17 +3,19 @@
 // SDL's audio thread wakes for every buffer, even while the device is
 // paused, so the device is open only while there is something to sound: it
 // opens for the first tone after a silence and closes once the speaker has
-// been silent for a while. Opening it takes a few milliseconds, well within
-// the lead with which a new run of tones is scheduled, so the first tone of
-// a run still starts on time and the tones chained to it sample-exact.
+// been silent for a while (SpeakerControl decides when). A device that
+// cannot be opened, or is lost, leaves the game silent, never failing, and
+// is tried again, so the sound comes back with the sound server.
 #pragma once
 
 #include <SDL_audio.h>
 
+#include <atomic>
 #include <functional>
-#include <limits>
 #include <memory>
+#include <string>
 
+#include "host/common/speaker_control.h"
 #include "host/common/square_synth.h"
 #include "host/common/tone_schedule.h"
 
@@ -21,9 +23,9 @@ namespace bke {
 
 class SdlSpeaker {
  public:
-  // Opens no device yet. Without one the speaker stays silent, never
-  // failing. `now` is the host's clock.
+  // Opens no device yet. `now` is the host's clock.
   SdlSpeaker(int volume, std::function<double()> now);
+  // Lets what is scheduled sound to its end (a bounded wait), then closes.
   ~SdlSpeaker();
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
@@ -31,35 +33,35 @@ class SdlSpeaker {
   bool HasDevice() const { return device_ != 0; }
   void StartTone(double at, int hz, double seconds);
   void Silence(double at);
+  // Unmuting after a failed open tries to open the device at once.
   void SetMuted(bool muted);
-  bool Muted() const { return muted_; }
+  bool Muted() const { return control_.Muted(); }
 
   // When the device is due to be closed (+infinity while it is closed):
   // the host wakes for it even when it has no other reason to.
-  double HousekeepingDueAt() const {
-    return device_ ? lastSound_ + kCloseAfter : std::numeric_limits<double>::infinity();
-  }
-  // Closes the device once it is due.
+  double HousekeepingDueAt() const { return control_.CloseDueAt(); }
+  // Closes the device once it is due, or once it is lost.
   void Housekeep(double now);
-
-  // How long the device stays open after the last sound: longer than the
-  // game's pauses between the sounds of one screen (the coin toss and the
-  // match end sound every 0.7 s), so that those are played on one opening.
-  static constexpr double kCloseAfter = 1.5;
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
-  bool OpenDevice();
+  // Opens the device if it should be; false when it is not open after.
+  bool Open(double now);
+  // Opens a device with the driver in use, or else with each driver that
+  // may work; "" on success, otherwise why not.
+  std::string OpenDevice();
   void CloseDevice();
+  bool Lost() const;
+  void Tell(const std::string& line) const;
+  // Waits, at most `limit` seconds, until what is scheduled has been played.
+  void Drain(double limit);
 
   std::function<double()> now_;
+  SpeakerControl control_;
   SDL_AudioDeviceID device_ = 0;
-  bool unavailable_ = false;  // no driver could open a device: stay silent
+  int bufferFrames_ = 0;
   std::unique_ptr<SquareSynth> synth_;
   std::unique_ptr<ToneSchedule> schedule_;
-  double lastSound_ = 0;  // host time at which the last scheduled sound ends
-  float level_;
-  bool muted_;
 };
 
 }  // namespace bke
