@@ -185,6 +185,8 @@ def test_stack(binary, display, work, name):
         told = [e for e in session.bke.errors if "sound" in e]
         if len(told) != 2:
             problems.append(f"{name}: lines about the sound: {told}")
+        if problems:
+            problems.append(f"{name}: bke said {session.bke.errors}")
         for kind, effect, onset in heard:
             print(f"{name:22} {kind:8} " +
                   (f"{effect.describe()}, onset {onset * 1000:.1f} ms" if effect else "none"))

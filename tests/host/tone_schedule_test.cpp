@@ -11,6 +11,7 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;  // what the device asks for at a time
 constexpr double kNotePeriod = 2048.0 / 1193180.0;
+constexpr double kLead = kBlock + 0.004 * kRate;  // as the SDL speaker has it
 
 // A device that takes a block whenever its clock has used up the one before,
 // and a host that plays a run of tones the way PlayTone does: each tone is
@@ -18,13 +19,14 @@ constexpr double kNotePeriod = 2048.0 / 1193180.0;
 // is), starting exactly where it ended.
 struct Simulation {
   SquareSynth synth{kRate};
-  ToneSchedule schedule{synth, 2.0 * kBlock};
+  ToneSchedule schedule{synth, kLead, kLead + kBlock};
   std::vector<float> out;
   double deviceClock = 0;  // host time at which the device asks for the next block
 
   void RunUntil(double t) {
     while (deviceClock <= t) {
       out.resize(out.size() + kBlock);
+      schedule.Rendering(deviceClock);
       synth.Render(out.data() + out.size() - kBlock, kBlock);
       deviceClock += static_cast<double>(kBlock) / kRate;
     }
@@ -58,9 +60,9 @@ std::vector<std::pair<size_t, size_t>> Sounding(const std::vector<float>& s) {
 }
 
 TEST(ToneSchedule, ARunHandedOverToneByToneSoundsBackToBack) {
-  // However late within a block each tone is handed over, the run sounds as
+  // However late within the lead's margin each tone is handed over, the run sounds as
   // one stretch of 50 note periods.
-  for (double late : {0.0, 0.0002, 0.001, 0.004}) {
+  for (double late : {0.0, 0.0002, 0.001, 0.0039}) {
     Simulation sim;
     sim.RunUntil(0.05);
     const double end = sim.PlayRun(0.0512, 50, kNotePeriod, late);
@@ -72,16 +74,53 @@ TEST(ToneSchedule, ARunHandedOverToneByToneSoundsBackToBack) {
   }
 }
 
-TEST(ToneSchedule, ANewRunStartsALittleAheadOfTheDevice) {
+TEST(ToneSchedule, ANewRunStartsALeadAfterTheDevicesClockWhereverInABlock) {
+  // Placed from the device's clock, not from what it has rendered: the same
+  // delay wherever in a block the run is handed over, and a run handed
+  // over ahead of its time starts that much later.
+  for (double offset : {0.0, 0.25, 0.5, 0.99}) {
+    for (double ahead : {0.0, 0.03, 0.086}) {
+      Simulation sim;
+      const double now = 0.1 + offset * kBlock / kRate;
+      sim.RunUntil(now);
+      sim.schedule.StartTone(now, now + ahead, 1000, 0.05);
+      sim.RunUntil(0.4);
+      const auto runs = Sounding(sim.out);
+      ASSERT_EQ(runs.size(), 1u);
+      EXPECT_NEAR(static_cast<double>(runs[0].first), (now + ahead) * kRate + kLead, 2)
+          << "offset " << offset << ", ahead " << ahead;
+      EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 0.05 * kRate, 2);
+    }
+  }
+}
+
+TEST(ToneSchedule, BeforeTheDeviceRendersARunStartsTheOpeningLeadAhead) {
   Simulation sim;
-  sim.RunUntil(0.1);
-  const size_t rendered = sim.out.size();
-  sim.schedule.StartTone(0.1, 0.1, 1000, 0.05);
+  sim.schedule.StartTone(0, 0, 1000, 0.05);
   sim.RunUntil(0.3);
   const auto runs = Sounding(sim.out);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_NEAR(static_cast<double>(runs[0].first), rendered + 2.0 * kBlock, 2);
-  EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 0.05 * kRate, 2);
+  EXPECT_NEAR(static_cast<double>(runs[0].first), kLead + kBlock, 2);
+}
+
+TEST(ToneSchedule, TheToneAfterTheCallerWasHeldUpFollowsOn) {
+  // Opening the device for the first tone of a run held the caller up for
+  // 19 ms, so it starts the second afresh at the time it was let go: that
+  // one still follows on from the first, and the rest from it. The run is
+  // placed from the time the first tone was asked for.
+  Simulation sim;
+  sim.deviceClock = 0.019;  // the device starts once it is open
+  sim.schedule.HeldUp(0.019);
+  sim.schedule.StartTone(0.0, 0.0, 1000, kNotePeriod);
+  double at = 0.0191;
+  for (int i = 0; i < 49; ++i, at += kNotePeriod) {
+    sim.RunUntil(at);
+    sim.schedule.StartTone(at, at, 1100 + 10 * i, kNotePeriod);
+  }
+  sim.RunUntil(at + 0.2);
+  const auto runs = Sounding(sim.out);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 50 * kNotePeriod * kRate, 3);
 }
 
 TEST(ToneSchedule, RunsApartStayApartAndKeepTheirLengths) {

@@ -6,14 +6,49 @@
 
 namespace bke {
 
+namespace {
+
+// How soon after the caller was held up a tone must start to be taken as
+// the one that was held up.
+constexpr double kHeldUpSlack = 0.002;
+
+}  // namespace
+
 double ToneSchedule::SampleAt(double hostTime) const {
   return anchorSample_ + (hostTime - anchorTime_) * synth_.SampleRate();
 }
 
+void ToneSchedule::Rendering(double hostTime) {
+  ticks_[tickCount_ % ticks_.size()] = {hostTime, static_cast<double>(synth_.Position())};
+  ++tickCount_;
+}
+
+double ToneSchedule::RunStart(double now) const {
+  const double rendered = static_cast<double>(synth_.Position());
+  if (tickCount_ == 0) return rendered + openLead_;
+  // The latest buffers, each carried on to `now` at the sample rate: a
+  // buffer asked for late would place the run too early, so the one that
+  // places it latest counts. That also covers the burst in which a device
+  // fills its buffers as it starts.
+  double clock = rendered - synth_.SampleRate();
+  const int kept = std::min(tickCount_, static_cast<int>(ticks_.size()));
+  for (int i = 0; i < kept; ++i) {
+    clock = std::max(clock, ticks_[i].sample + (now - ticks_[i].time) * synth_.SampleRate());
+  }
+  return std::max(rendered, clock + lead_);
+}
+
 void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
+  if (heldUpTones_ > 0 && chain_.Running() && !chain_.Follows(at) && at > chain_.End() &&
+      at <= heldUpUntil_ + kHeldUpSlack) {
+    // Held up by us, the caller started afresh: go on where the chain ends.
+    anchorTime_ += at - chain_.End();
+    chain_.Scheduled(chain_.End(), at - chain_.End());
+  }
+  if (heldUpTones_ > 0) --heldUpTones_;
   if (!chain_.Follows(at)) {
     anchorTime_ = now;
-    anchorSample_ = static_cast<double>(synth_.Position()) + lead_;
+    anchorSample_ = RunStart(now);
   }
   const double start = SampleAt(at);
   const double used = synth_.Play(start, SpeakerHz(hz), seconds * synth_.SampleRate());

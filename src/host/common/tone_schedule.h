@@ -3,6 +3,8 @@
 // the SDL speaker calls it with the audio device locked.
 #pragma once
 
+#include <array>
+
 #include "host/common/square_synth.h"
 #include "host/common/tone_chain.h"
 
@@ -10,10 +12,27 @@ namespace bke {
 
 class ToneSchedule {
  public:
-  // `lead`: how many samples ahead of those rendered so far a new run of
-  // tones starts, so that the tones chained to it are scheduled before the
-  // device asks for them (at least one device buffer, better two).
-  ToneSchedule(SquareSynth& synth, double lead) : synth_(synth), lead_(lead) {}
+  // `lead`: how many samples ahead of the device's clock a new run of tones
+  // starts, so that the tones chained to it are scheduled before the device
+  // asks for them: one device buffer and a margin for a tone handed over a
+  // little late. `openLead`: the same, ahead of what has been rendered,
+  // while the device has not rendered yet (it may then fill several
+  // buffers at once).
+  ToneSchedule(SquareSynth& synth, double lead, double openLead)
+      : synth_(synth), lead_(lead), openLead_(openLead) {}
+
+  // The device begins to render its next buffer at host time `hostTime`.
+  // A new run of tones is placed from this clock, where the device is now,
+  // not from how far it has rendered ahead of that (a sound server keeps
+  // buffers queued).
+  void Rendering(double hostTime);
+  // The caller was held up until host time `until` (the device opening), so
+  // the tone it hands over after the next may start a new run where it
+  // meant the old one to go on: a tone starting by then follows on.
+  void HeldUp(double until) {
+    heldUpUntil_ = until;
+    heldUpTones_ = 2;
+  }
 
   // A tone of `hz` from host time `at` for `seconds`, scheduled at host time
   // `now`. A tone that starts where the last one ends follows it sample
@@ -27,15 +46,26 @@ class ToneSchedule {
 
  private:
   double SampleAt(double hostTime) const;
+  // Where a new run of tones handed over at host time `now` starts.
+  double RunStart(double now) const;
 
   SquareSynth& synth_;
-  double lead_;
+  double lead_, openLead_;
   // Host time `anchorTime_` is sample position `anchorSample_`; set at the
   // first tone of each run, so the device's clock cannot drift away from
   // the host's over a session.
   double anchorTime_ = 0, anchorSample_ = 0;
   ToneChain chain_;
   double endSample_ = -1e18;  // where the last sound scheduled ends
+  double heldUpUntil_ = -1;
+  int heldUpTones_ = 0;  // the held-up tone and the one after it
+  // The device's latest buffers: at host time `time` it began rendering at
+  // sample `sample`.
+  struct Tick {
+    double time, sample;
+  };
+  std::array<Tick, 8> ticks_{};
+  int tickCount_ = 0;
 };
 
 }  // namespace bke

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBufferFrames = 512;
+// How late after its time a tone may be handed over and still follow on
+// from the one before.
+constexpr double kLateMargin = 0.004;
 
 // Drivers SDL would try that cannot work here: ALSA without any sound card,
 // and sndio, which falls back on ALSA, only fill standard error with their
@@ -84,7 +87,9 @@ std::string SdlSpeaker::OpenDevice() {
   bufferFrames_ = have.samples;
   synth_ = std::make_unique<SquareSynth>(have.freq);
   synth_->SetLevel(control_.Level());
-  schedule_ = std::make_unique<ToneSchedule>(*synth_, 2.0 * have.samples);
+  const double margin = kLateMargin * have.freq;
+  schedule_ = std::make_unique<ToneSchedule>(*synth_, have.samples + margin,
+                                             2.0 * have.samples + margin);
   SDL_PauseAudioDevice(device_, 0);
   return "";
 }
@@ -126,14 +131,21 @@ void SdlSpeaker::Housekeep(double now) {
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
   auto* speaker = static_cast<SdlSpeaker*>(self);
+  speaker->schedule_->Rendering(speaker->now_());
   speaker->synth_->Render(reinterpret_cast<float*>(stream),
                           bytes / static_cast<int>(sizeof(float)));
 }
 
 void SdlSpeaker::StartTone(double at, int hz, double seconds) {
-  if (!Open(now_())) return;
+  const bool wasOpen = device_ != 0;
+  const double asked = now_();
+  if (!Open(asked)) return;
   SDL_LockAudioDevice(device_);
-  schedule_->StartTone(now_(), at, hz, seconds);
+  // Opening the device holds the game up for a few milliseconds, up to
+  // twenty on some servers: the run is placed from the time this tone was
+  // asked for, and the tone after it still follows on.
+  if (!wasOpen) schedule_->HeldUp(now_());
+  schedule_->StartTone(wasOpen ? now_() : asked, at, hz, seconds);
   SDL_UnlockAudioDevice(device_);
   control_.Sounded(at + seconds);
 }
