@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;  // what the device asks for at a time
 constexpr double kNotePeriod = 2048.0 / 1193180.0;
-constexpr double kLead = kBlock + 0.004 * kRate;  // as the SDL speaker has it
+constexpr double kMargin = 0.004 * kRate;  // as the SDL speaker has it
+constexpr double kLead = kBlock + kMargin;
 
 // A device that takes a block whenever its clock has used up the one before,
 // and a host that plays a run of tones the way PlayTone does: each tone is
@@ -19,7 +21,7 @@ constexpr double kLead = kBlock + 0.004 * kRate;  // as the SDL speaker has it
 // is), starting exactly where it ended.
 struct Simulation {
   SquareSynth synth{kRate};
-  ToneSchedule schedule{synth, kLead, kLead + kBlock};
+  ToneSchedule schedule{synth, kBlock, kMargin, false};
   std::vector<float> out;
   double deviceClock = 0;  // host time at which the device asks for the next block
 
@@ -121,6 +123,28 @@ TEST(ToneSchedule, TheToneAfterTheCallerWasHeldUpFollowsOn) {
   const auto runs = Sounding(sim.out);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 50 * kNotePeriod * kRate, 3);
+}
+
+TEST(ToneSchedule, ACallerThatHandsItsTonesOverAheadGetsTheShortLead) {
+  // Every tone of a run handed over at once, as a host does that owes its
+  // waits: the next run needs no buffer of lead, only the margin, and keeps
+  // its tones back to back.
+  Simulation sim;
+  sim.RunUntil(0.1);
+  double at = 0.1;
+  for (int i = 0; i < 50; ++i, at += kNotePeriod) sim.schedule.StartTone(0.1, at, 1000, kNotePeriod);
+  EXPECT_TRUE(sim.schedule.HandsAhead());
+  const double now = 0.5 + 0.3 * kBlock / kRate;
+  sim.RunUntil(now);
+  const double rendered = static_cast<double>(sim.out.size());
+  at = now;
+  for (int i = 0; i < 50; ++i, at += kNotePeriod) sim.schedule.StartTone(now, at, 1000, kNotePeriod);
+  sim.RunUntil(1.0);
+  const auto runs = Sounding(sim.out);
+  ASSERT_EQ(runs.size(), 2u);
+  // As soon as the device's clock and what it has rendered allow.
+  EXPECT_NEAR(static_cast<double>(runs[1].first), std::max(rendered, now * kRate + kMargin), 2);
+  EXPECT_NEAR(static_cast<double>(runs[1].second - runs[1].first), 50 * kNotePeriod * kRate, 3);
 }
 
 TEST(ToneSchedule, RunsApartStayApartAndKeepTheirLengths) {

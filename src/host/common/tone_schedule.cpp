@@ -25,7 +25,8 @@ void ToneSchedule::Rendering(double hostTime) {
 
 double ToneSchedule::RunStart(double now) const {
   const double rendered = static_cast<double>(synth_.Position());
-  if (tickCount_ == 0) return rendered + openLead_;
+  if (tickCount_ == 0) return rendered + (handsAhead_ ? margin_ : 2 * buffer_ + margin_);
+  const double lead = handsAhead_ ? margin_ : buffer_ + margin_;
   // The latest buffers, each carried on to `now` at the sample rate: a
   // buffer asked for late would place the run too early, so the one that
   // places it latest counts. That also covers the burst in which a device
@@ -35,7 +36,7 @@ double ToneSchedule::RunStart(double now) const {
   for (int i = 0; i < kept; ++i) {
     clock = std::max(clock, ticks_[i].sample + (now - ticks_[i].time) * synth_.SampleRate());
   }
-  return std::max(rendered, clock + lead_);
+  return std::max(rendered, clock + lead);
 }
 
 void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
@@ -46,7 +47,9 @@ void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
     chain_.Scheduled(chain_.End(), at - chain_.End());
   }
   if (heldUpTones_ > 0) --heldUpTones_;
-  if (!chain_.Follows(at)) {
+  if (chain_.Follows(at)) {
+    handsAhead_ = at - now >= buffer_ / synth_.SampleRate();
+  } else {
     anchorTime_ = now;
     anchorSample_ = RunStart(now);
   }

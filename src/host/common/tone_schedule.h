@@ -12,14 +12,18 @@ namespace bke {
 
 class ToneSchedule {
  public:
-  // `lead`: how many samples ahead of the device's clock a new run of tones
-  // starts, so that the tones chained to it are scheduled before the device
-  // asks for them: one device buffer and a margin for a tone handed over a
-  // little late. `openLead`: the same, ahead of what has been rendered,
-  // while the device has not rendered yet (it may then fill several
-  // buffers at once).
-  ToneSchedule(SquareSynth& synth, double lead, double openLead)
-      : synth_(synth), lead_(lead), openLead_(openLead) {}
+  // A new run of tones starts ahead of the device's clock so that the tones
+  // chained to it are scheduled before the device renders them: by
+  // `margin` samples when the caller hands its tones over ahead of their
+  // time, else (each tone handed over as the one before ends) by one
+  // device buffer of `buffer` samples and `margin` for a tone handed over
+  // a little late; by a buffer more while the device has not rendered yet,
+  // as it may then fill two or three buffers at once. `handsAhead`: what a
+  // schedule before this one learnt of the caller.
+  ToneSchedule(SquareSynth& synth, double buffer, double margin, bool handsAhead)
+      : synth_(synth), buffer_(buffer), margin_(margin), handsAhead_(handsAhead) {}
+  // Whether the caller hands its tones over ahead of their time.
+  bool HandsAhead() const { return handsAhead_; }
 
   // The device begins to render its next buffer at host time `hostTime`.
   // A new run of tones is placed from this clock, where the device is now,
@@ -50,7 +54,8 @@ class ToneSchedule {
   double RunStart(double now) const;
 
   SquareSynth& synth_;
-  double lead_, openLead_;
+  double buffer_, margin_;
+  bool handsAhead_;  // the last chained tone came a buffer or more ahead
   // Host time `anchorTime_` is sample position `anchorSample_`; set at the
   // first tone of each run, so the device's clock cannot drift away from
   // the host's over a session.

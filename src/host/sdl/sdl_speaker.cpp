@@ -50,6 +50,12 @@ std::string SdlSpeaker::OpenDevice() {
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
+  // SDL asks a PulseAudio server (or PipeWire's layer for it) for a stream
+  // latency of one buffer, 10.7 ms, from which PipeWire runs its graph in
+  // quanta of 5.3 ms: a late wake of the audio thread then leaves the
+  // server without samples. Twenty milliseconds keep the stream whole
+  // under load; the player may choose otherwise.
+  setenv("PULSE_LATENCY_MSEC", "20", 0);
   // A driver that has opened a device before is kept; otherwise one the user
   // chose is the only one tried, else SDL's own order without the hopeless
   // ones.
@@ -87,9 +93,8 @@ std::string SdlSpeaker::OpenDevice() {
   bufferFrames_ = have.samples;
   synth_ = std::make_unique<SquareSynth>(have.freq);
   synth_->SetLevel(control_.Level());
-  const double margin = kLateMargin * have.freq;
-  schedule_ = std::make_unique<ToneSchedule>(*synth_, have.samples + margin,
-                                             2.0 * have.samples + margin);
+  schedule_ = std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq,
+                                             handsAhead_);
   SDL_PauseAudioDevice(device_, 0);
   return "";
 }
@@ -98,6 +103,7 @@ void SdlSpeaker::CloseDevice() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);  // ends the audio thread
   device_ = 0;
+  handsAhead_ = schedule_->HandsAhead();
   schedule_.reset();
   synth_.reset();
   control_.Closed();

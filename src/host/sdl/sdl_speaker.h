@@ -62,6 +62,7 @@ class SdlSpeaker {
   int bufferFrames_ = 0;
   std::unique_ptr<SquareSynth> synth_;
   std::unique_ptr<ToneSchedule> schedule_;
+  bool handsAhead_ = false;  // what the schedules so far learnt of the game
 };
 
 }  // namespace bke
