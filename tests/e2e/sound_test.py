@@ -7,9 +7,10 @@ and ALSA), starts the servers in a private runtime folder, runs bke in an
 Xvfb and records the null sink's monitor while keys make sounds: the first
 after a silence (the device closed), a quick series (the device open) and
 the closing chirp as the program ends. Every effect must sound whole (50
-tones at their pitches, 85.8 ms, no gap over 1 ms), start within 30 ms of
-its key, and the sound must come back after the server is killed and
-started again.
+tones at their pitches, 85.8 ms, no gap over 1 ms) and start within 30 ms
+of its key while the device is open (100 ms when it must be opened), and
+the sound must come back, with one line that says it is gone and one that
+it is back, after the server is killed and started again.
 
 Usage: sound_test.py BKE WORK_DIR [STACK...]
        sound_test.py --figures COUNT BKE WORK_DIR [STACK...]
@@ -42,7 +43,11 @@ STACKS = {
 }
 SILENCE = 2.0  # more than the 1.5 s after which the device closes
 SERIES_EVERY = 0.25
+# A key to its sound's first sample at the sink, at worst: with the device
+# open; and when it must first be opened, which takes 3 ms (PulseAudio) to
+# 40 ms (PipeWire's PulseAudio layer) before the server's buffer fills.
 ONSET_WORST = 0.030
+ONSET_OPENING_WORST = 0.100
 
 
 class Keys:
@@ -142,7 +147,7 @@ def check(heard, label):
             bad.append(f"{label} {kind}: no sound")
         elif not effect.whole():
             bad.append(f"{label} {kind}: {effect.describe()}")
-        elif onset > ONSET_WORST:
+        elif onset > (ONSET_WORST if kind in ("series", "closing") else ONSET_OPENING_WORST):
             bad.append(f"{label} {kind}: onset {onset * 1000:.1f} ms")
     return bad
 

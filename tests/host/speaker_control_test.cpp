@@ -37,13 +37,26 @@ void RunCase(const Case& c) {
     SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(i));
     std::string told;
     switch (s.what) {
-      case Step::kSound: control.Sounded(s.end); break;
-      case Step::kOpened: told = control.Opened(s.at); break;
-      case Step::kFailed: told = control.Failed(s.at, "no server"); break;
-      case Step::kClosed: control.Closed(); break;
-      case Step::kMute: control.SetMuted(true); break;
-      case Step::kUnmute: control.SetMuted(false); break;
-      case Step::kLook: break;
+      case Step::kSound:
+        control.Sounded(s.end);
+        break;
+      case Step::kOpened:
+        told = control.Opened(s.at);
+        break;
+      case Step::kFailed:
+        told = control.Failed(s.at, "no server");
+        break;
+      case Step::kClosed:
+        control.Closed();
+        break;
+      case Step::kMute:
+        control.SetMuted(true);
+        break;
+      case Step::kUnmute:
+        control.SetMuted(false);
+        break;
+      case Step::kLook:
+        break;
     }
     EXPECT_EQ(control.ShouldOpen(s.at), s.shouldOpen);
     EXPECT_EQ(control.ShouldClose(s.at), s.shouldClose);
@@ -74,9 +87,7 @@ TEST(SpeakerControl, OpensClosesMutesAndRetries) {
         {2.1 + kClose, Step::kLook, 0, false, true, 2.1 + kClose}}},
       {"muted keeps a closed device closed until unmuted",
        25,
-       {{0.0, Step::kMute, 0, false},
-        {5.0, Step::kLook, 0, false},
-        {5.0, Step::kUnmute, 0, true}}},
+       {{0.0, Step::kMute, 0, false}, {5.0, Step::kLook, 0, false}, {5.0, Step::kUnmute, 0, true}}},
       {"volume 0 starts muted", 0, {{0.0, Step::kLook, 0, false}, {0.0, Step::kUnmute, 0, true}}},
       {"a failed open is told once and tried again after a while",
        25,

@@ -132,13 +132,15 @@ TEST(ToneSchedule, ACallerThatHandsItsTonesOverAheadGetsTheShortLead) {
   Simulation sim;
   sim.RunUntil(0.1);
   double at = 0.1;
-  for (int i = 0; i < 50; ++i, at += kNotePeriod) sim.schedule.StartTone(0.1, at, 1000, kNotePeriod);
+  for (int i = 0; i < 50; ++i, at += kNotePeriod)
+    sim.schedule.StartTone(0.1, at, 1000, kNotePeriod);
   EXPECT_TRUE(sim.schedule.HandsAhead());
   const double now = 0.5 + 0.3 * kBlock / kRate;
   sim.RunUntil(now);
   const double rendered = static_cast<double>(sim.out.size());
   at = now;
-  for (int i = 0; i < 50; ++i, at += kNotePeriod) sim.schedule.StartTone(now, at, 1000, kNotePeriod);
+  for (int i = 0; i < 50; ++i, at += kNotePeriod)
+    sim.schedule.StartTone(now, at, 1000, kNotePeriod);
   sim.RunUntil(1.0);
   const auto runs = Sounding(sim.out);
   ASSERT_EQ(runs.size(), 2u);

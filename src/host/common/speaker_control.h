@@ -59,8 +59,8 @@ class SpeakerControl {
   float level_;
   bool muted_;
   bool open_ = false;
-  bool failed_ = false;  // the last open failed (or the device was lost)
-  double retryAt_ = -1;  // a failed open is not tried again before this
+  bool failed_ = false;   // the last open failed (or the device was lost)
+  double retryAt_ = -1;   // a failed open is not tried again before this
   double lastSound_ = 0;  // host time at which the last sound ends
 };
 

@@ -93,8 +93,8 @@ std::string SdlSpeaker::OpenDevice() {
   bufferFrames_ = have.samples;
   synth_ = std::make_unique<SquareSynth>(have.freq);
   synth_->SetLevel(control_.Level());
-  schedule_ = std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq,
-                                             handsAhead_);
+  schedule_ =
+      std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq, handsAhead_);
   SDL_PauseAudioDevice(device_, 0);
   return "";
 }
