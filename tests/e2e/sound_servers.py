@@ -8,6 +8,7 @@ sink is known to within a few milliseconds.
 
 Every server is ended by its PID, never by name.
 """
+import bisect
 import os
 import shutil
 import signal
@@ -58,7 +59,7 @@ class Stack:
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         PULSE_SERVER="unix:" + os.path.join(self.runtime, "native"))
         for variable in ("PULSE_SINK", "PIPEWIRE_REMOTE", "DBUS_SESSION_BUS_ADDRESS",
-                         "SDL_AUDIODRIVER", "ALSA_CONFIG_PATH"):
+                         "SDL_AUDIODRIVER", "ALSA_CONFIG_PATH", "PULSE_LATENCY_MSEC"):
             self.env.pop(variable, None)
         self.processes = {}
         self.logs = {}
@@ -195,7 +196,7 @@ ctl.!default {{
 class Recorder:
     """The null sink's monitor, mono 16-bit at RATE, read as it comes."""
 
-    CHUNK = 480  # bytes: 5 ms
+    CHUNK = 960  # bytes: 10 ms
 
     def __init__(self, stack):
         self.samples = bytearray()
@@ -203,11 +204,21 @@ class Recorder:
         self.process = subprocess.Popen(
             ["parec", "-d", SINK + ".monitor", "--rate", str(RATE), "--channels", "1",
              "--format", "s16le", "--raw", "--latency-msec", "5"],
-            env=stack.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            env=stack.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            preexec_fn=self._sooner)
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         wait_for(lambda: len(self.samples) > RATE // 10, "the recording's start")
+
+    @staticmethod
+    def _sooner():
+        # The recorder keeps up under load when it may (as root); 5 ms
+        # fragments keep the null sink's latency low, as a sound card's.
+        try:
+            os.nice(-10)
+        except OSError:
+            pass
 
     def _read(self):
         fd = self.process.stdout.fileno()
@@ -231,13 +242,25 @@ class Recorder:
         return self.result()
 
     def result(self):
-        """The samples (-1..1) and the monotonic time of sample 0: the
-        earliest time the stamps allow, as a chunk can arrive late but never
-        early."""
+        """The samples (-1..1) and the stamps to time them by."""
         with self.lock:
             raw = bytes(self.samples[: len(self.samples) // 2 * 2])
             stamps = list(self.stamps)
         values = memoryview(raw).cast("h")
-        samples = [v / 32768.0 for v in values]
-        start = min(t - n / RATE for t, n in stamps) if stamps else 0.0
-        return samples, start
+        return [v / 32768.0 for v in values], Timeline(stamps)
+
+
+class Timeline:
+    """When each sample of a recording reached the recorder: the earliest
+    time the chunks that came soon after it allow, as a chunk can arrive
+    late but never early. Only chunks near the sample count, so that samples
+    the recorder lost under load elsewhere do not shift it."""
+
+    def __init__(self, stamps):
+        self.stamps = stamps
+        self.counts = [n for _, n in stamps]
+
+    def time_of(self, sample, chunks=40):
+        first = bisect.bisect_left(self.counts, sample + 1)
+        near = self.stamps[first:first + chunks] or self.stamps[-1:]
+        return min(t - (n - sample) / RATE for t, n in near)

@@ -22,6 +22,7 @@ otherwise.
 """
 import ctypes
 import os
+import signal
 import statistics
 import sys
 import time
@@ -121,14 +122,14 @@ class Session:
     def effects(self):
         """Each key pressed with the effect that followed it (or None)."""
         time.sleep(0.3)
-        samples, start = self.recorder.stop()
+        samples, timeline = self.recorder.stop()
         found = sound_tones.find_effects(samples, sound_servers.RATE)
+        times = [timeline.time_of(e.start) for e in found]
         heard = []
         for i, (at, kind) in enumerate(self.pressed):
             before = self.pressed[i + 1][0] if i + 1 < len(self.pressed) else float("inf")
-            match = next((e for e in found
-                          if at <= start + e.start / sound_servers.RATE < before), None)
-            onset = start + match.start / sound_servers.RATE - at if match else None
+            match = next((e for e, t in zip(found, times) if at <= t < before), None)
+            onset = times[found.index(match)] - at if match else None
             heard.append((kind, match, onset))
         return heard, found
 
@@ -271,4 +272,6 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    # Ended by a signal, the servers are ended too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     sys.exit(main(sys.argv))

@@ -102,7 +102,7 @@ TEST(ToneSchedule, BeforeTheDeviceRendersARunStartsTheOpeningLeadAhead) {
   sim.RunUntil(0.3);
   const auto runs = Sounding(sim.out);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_NEAR(static_cast<double>(runs[0].first), kLead + kBlock, 2);
+  EXPECT_NEAR(static_cast<double>(runs[0].first), kLead + 2 * kBlock, 2);
 }
 
 TEST(ToneSchedule, TheToneAfterTheCallerWasHeldUpFollowsOn) {

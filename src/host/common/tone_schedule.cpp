@@ -25,7 +25,7 @@ void ToneSchedule::Rendering(double hostTime) {
 
 double ToneSchedule::RunStart(double now) const {
   const double rendered = static_cast<double>(synth_.Position());
-  if (tickCount_ == 0) return rendered + (handsAhead_ ? margin_ : 2 * buffer_ + margin_);
+  if (tickCount_ == 0) return rendered + (handsAhead_ ? margin_ : 3 * buffer_ + margin_);
   const double lead = handsAhead_ ? margin_ : buffer_ + margin_;
   // The latest buffers, each carried on to `now` at the sample rate: a
   // buffer asked for late would place the run too early, so the one that

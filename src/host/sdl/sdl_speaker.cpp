@@ -50,12 +50,6 @@ std::string SdlSpeaker::OpenDevice() {
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  // SDL asks a PulseAudio server (or PipeWire's layer for it) for a stream
-  // latency of one buffer, 10.7 ms, from which PipeWire runs its graph in
-  // quanta of 5.3 ms: a late wake of the audio thread then leaves the
-  // server without samples. Twenty milliseconds keep the stream whole
-  // under load; the player may choose otherwise.
-  setenv("PULSE_LATENCY_MSEC", "20", 0);
   // A driver that has opened a device before is kept; otherwise one the user
   // chose is the only one tried, else SDL's own order without the hopeless
   // ones.
