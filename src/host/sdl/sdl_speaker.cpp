@@ -97,6 +97,10 @@ void SdlSpeaker::CloseDevice() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);  // ends the audio thread
   device_ = 0;
+  // SDL's ALSA driver looks for new sound cards ten times a second for as
+  // long as it is started: stopped, it wakes nothing while the game waits.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::string(driver) == "alsa") SDL_QuitSubSystem(SDL_INIT_AUDIO);
   handsAhead_ = schedule_->HandsAhead();
   schedule_.reset();
   synth_.reset();
