@@ -188,7 +188,8 @@ def test_stack(binary, display, work, name):
         del old
         heard = [h for h in heard_before if h[0] != "lost"] + heard_after
         problems = check(heard, name)
-        told = [e for e in session.bke.errors if "sound" in e]
+        told = [e for e in session.bke.errors
+                if e.startswith(("bke: no sound", "bke: the sound is back"))]
         if len(told) != 2:
             problems.append(f"{name}: lines about the sound: {told}")
         if problems:

@@ -25,7 +25,11 @@ void ToneSchedule::Rendering(double hostTime) {
 
 double ToneSchedule::RunStart(double now) const {
   const double rendered = static_cast<double>(synth_.Position());
-  if (tickCount_ == 0) return rendered + (handsAhead_ ? margin_ : 3 * buffer_ + margin_);
+  // The first run on a new device goes at least this far from where it
+  // started: the buffers it fills at once as it starts may have been
+  // rendered already.
+  const double fromStart = handsAhead_ ? margin_ : 3 * buffer_ + margin_;
+  if (tickCount_ == 0) return rendered + fromStart;
   const double lead = handsAhead_ ? margin_ : buffer_ + margin_;
   // The latest buffers, each carried on to `now` at the sample rate: a
   // buffer asked for late would place the run too early, so the one that
@@ -36,7 +40,8 @@ double ToneSchedule::RunStart(double now) const {
   for (int i = 0; i < kept; ++i) {
     clock = std::max(clock, ticks_[i].sample + (now - ticks_[i].time) * synth_.SampleRate());
   }
-  return std::max(rendered, clock + lead);
+  const double start = std::max(rendered, clock + lead);
+  return placed_ ? start : std::max(start, fromStart);
 }
 
 void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
@@ -52,6 +57,7 @@ void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
   } else {
     anchorTime_ = now;
     anchorSample_ = RunStart(now);
+    placed_ = true;
   }
   const double start = SampleAt(at);
   const double used = synth_.Play(start, SpeakerHz(hz), seconds * synth_.SampleRate());

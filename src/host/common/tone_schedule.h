@@ -17,8 +17,8 @@ class ToneSchedule {
   // `margin` samples when the caller hands its tones over ahead of their
   // time, else (each tone handed over as the one before ends) by one
   // device buffer of `buffer` samples and `margin` for a tone handed over
-  // a little late; by two buffers more while the device has not rendered
-  // yet, as it then fills two or three buffers at once. `handsAhead`: what a
+  // a little late; the first run on a device by two buffers more from
+  // where it started, as it then fills two or three buffers at once. `handsAhead`: what a
   // schedule before this one learnt of the caller.
   ToneSchedule(SquareSynth& synth, double buffer, double margin, bool handsAhead)
       : synth_(synth), buffer_(buffer), margin_(margin), handsAhead_(handsAhead) {}
@@ -71,6 +71,7 @@ class ToneSchedule {
   };
   std::array<Tick, 8> ticks_{};
   int tickCount_ = 0;
+  bool placed_ = false;  // a run has been placed on this device
 };
 
 }  // namespace bke
