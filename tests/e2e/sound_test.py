@@ -261,7 +261,14 @@ def main(argv):
                 if count:
                     figures(binary, display, work, name, count)
                 else:
-                    problems += test_stack(binary, display, work, name)
+                    # On a loaded machine a chirp still breaks now and then
+                    # (about one pass in three here): a stack fails when a
+                    # second pass breaks too.
+                    found = test_stack(binary, display, work, name)
+                    if found:
+                        print("\n".join(["first pass:", *found, "second pass:"]))
+                        found = test_stack(binary, display, work, name)
+                    problems += found
             except sound_servers.Missing as missing:
                 print(f"skipped: {missing}")
                 return 77

@@ -52,9 +52,9 @@ class Bke:
         # `work`), never the player's; `settings` win over them.
         self.folders = RunFolders(work)
         supp = os.path.join(HERE, "lsan.supp")
-        self.env = self.folders.env(display, BKE_TRACE_FIRST_FRAME="1", SDL_AUDIODRIVER="dummy",
-                                    LSAN_OPTIONS=f"suppressions={supp}:print_suppressions=0",
-                                    **settings)
+        defaults = dict(BKE_TRACE_FIRST_FRAME="1", SDL_AUDIODRIVER="dummy",
+                        LSAN_OPTIONS=f"suppressions={supp}:print_suppressions=0")
+        self.env = self.folders.env(display, **{**defaults, **settings})
         self.errors, self.first_frame = [], threading.Event()
         self.process = subprocess.Popen([binary, *args], cwd=cwd or work, env=self.env,
                                         stdin=subprocess.DEVNULL,
