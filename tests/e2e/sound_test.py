@@ -91,11 +91,16 @@ class Session:
 
     def __init__(self, binary, display, work, stack_name):
         kind, driver = STACKS[stack_name]
-        self.stack = sound_servers.Stack(kind, work).start()
-        self.recorder = self.stack.record()
-        # An empty SDL_AUDIODRIVER leaves the choice to SDL, as unset does.
-        self.bke = Bke(binary, display, work, BKE_VOLUME="100",
-                       **self.stack.client_settings(driver or ""))
+        self.stack = sound_servers.Stack(kind, work)
+        try:
+            self.stack.start()
+            self.recorder = self.stack.record()
+            # An empty SDL_AUDIODRIVER leaves the choice to SDL, as unset does.
+            self.bke = Bke(binary, display, work, BKE_VOLUME="100",
+                           **self.stack.client_settings(driver or ""))
+        except BaseException:
+            self.stack.close()
+            raise
         self.pressed = []  # (time, kind)
         self.keys = Keys(display.name)
 
