@@ -12,7 +12,8 @@ struct Machine;
 class Host {
  public:
   virtual ~Host() = default;
-  // Monotonic seconds since the program started.
+  // Monotonic seconds since the program started: the game's time, which
+  // counts a wait the host owes (see WaitUntil) as passed.
   virtual double Now() = 0;
   // Local seconds since midnight at the moment the program started.
   virtual double TimeOfDayAtStart() = 0;
@@ -23,8 +24,11 @@ class Host {
   // arrives. A host still wakes meanwhile for its own due presents and
   // speaker housekeeping, and returns once a quit is requested.
   virtual void Idle(double until, Machine&) = 0;
-  // Sleeps (or jumps) to time t, delivering input and presenting meanwhile;
-  // it may return early once a quit is requested.
+  // The game's time reaches t. Only the speaker's wait for the tone before
+  // calls it, so nothing can be seen or read until t: a host may owe the
+  // wait and return at once, and sleep off what it owes, once, before
+  // anything the player or the game can observe (a present, input delivered,
+  // any other wait). It may return early once a quit is requested.
   virtual void WaitUntil(double t, Machine&) = 0;
   // Schedules a speaker tone: the timer divisor 1193180 div hz, from time
   // `at` for `seconds`.

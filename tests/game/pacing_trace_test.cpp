@@ -33,8 +33,10 @@ uint64_t Fnv(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
-// The scripted host, noting the screen whenever the game waits with a
-// picture (or text screen) it has not shown before.
+// The scripted host, noting the screen that stands at each instant the game
+// waits at: a picture (or text screen) other than the one before, and only
+// the last one of an instant, as what the game drew in passing at one and
+// the same time is never there to be seen.
 class TraceHost : public ScriptedHost {
  public:
   void Idle(double until, Machine& m) override {
@@ -45,12 +47,12 @@ class TraceHost : public ScriptedHost {
     Note(m);
     ScriptedHost::WaitUntil(t, m);
   }
-  // Notes the screen if it differs from the one noted last.
   void Note(const Machine& m) {
     // The graphics screen's version tells a change without hashing it again.
-    if (!m.textMode && m.screen.version == version_ && !lastText_) return;
+    if (!m.textMode && !noted_.empty() && !noted_.back().text && m.screen.version == version_) {
+      return;
+    }
     version_ = m.screen.version;
-    lastText_ = m.textMode;
     uint64_t h = 14695981039346656037ull;
     if (m.textMode) {
       for (const TextScreen::Cell& c : m.text.cells) h = Fnv(h, &c, sizeof c);
@@ -58,19 +60,32 @@ class TraceHost : public ScriptedHost {
       h = Fnv(h, m.screen.pixels.data(), m.screen.pixels.size());
       h = Fnv(h, m.screen.palette.data(), sizeof m.screen.palette);
     }
-    if (h == last_) return;
-    last_ = h;
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %.9f %016llx", m.textMode ? "text" : "screen", Now(),
-                  static_cast<unsigned long long>(h));
-    screens.push_back(line);
+    if (!noted_.empty() && noted_.back().hash == h) return;
+    if (!noted_.empty() && noted_.back().at == Now()) {
+      noted_.pop_back();
+      if (!noted_.empty() && noted_.back().hash == h) return;
+    }
+    noted_.push_back({Now(), h, m.textMode});
   }
-  std::vector<std::string> screens;
+  std::vector<std::string> Screens() const {
+    std::vector<std::string> lines;
+    for (const Noted& n : noted_) {
+      char line[96];
+      std::snprintf(line, sizeof line, "%s %.9f %016llx", n.text ? "text" : "screen", n.at,
+                    static_cast<unsigned long long>(n.hash));
+      lines.push_back(line);
+    }
+    return lines;
+  }
 
  private:
-  uint64_t last_ = 0;
-  uint32_t version_ = ~0u;
-  bool lastText_ = false;
+  struct Noted {
+    double at;
+    uint64_t hash;
+    bool text;
+  };
+  std::vector<Noted> noted_;
+  uint32_t version_ = 0;
 };
 
 // Runs of tones that follow each other without a gap, one line each: the
@@ -103,48 +118,16 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-class PacingTrace : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetMachine(host);
-    SetRandomSource({});  // the designed generator, seeded from the clock at noon
-    ResetGameState();
-    for (auto& g : glyphs) g.clear();
-    machine.programDir = BKE_SOURCE_DIR "/data";
-  }
-
-  // Plays until `endAt`, then compares the trace with traces/<name>.txt
-  // (BKE_UPDATE_GOLDEN=1 writes it instead).
-  void Expect(const std::string& name, double endAt) {
-    host.EndAt(endAt);
-    try {
-      RunBke();
-    } catch (const ScriptEnded&) {
-    }
-    host.Note(machine);  // the closing screen, left when the program ends
-    std::vector<std::string> trace = host.screens;
-    for (const std::string& run : ToneRuns(host.Tones())) trace.push_back(run);
-    const std::string path = BKE_SOURCE_DIR "/tests/game/traces/" + name + ".txt";
-    if (const char* update = std::getenv("BKE_UPDATE_GOLDEN"); update && *update == '1') {
-      std::ofstream out(path);
-      for (const std::string& line : trace) out << line << '\n';
-      return;
-    }
-    const std::vector<std::string> golden = ReadLines(path);
-    ASSERT_FALSE(golden.empty()) << path << " is missing (BKE_UPDATE_GOLDEN=1 writes it)";
-    for (size_t i = 0; i < std::min(trace.size(), golden.size()); ++i) {
-      ASSERT_EQ(trace[i], golden[i]) << "line " << i + 1 << " of " << path;
-    }
-    EXPECT_EQ(trace.size(), golden.size()) << path;
-  }
-
-  TraceHost host;
+// A session: its script on the host, and the virtual time it ends at.
+struct Session {
+  const char* name;
+  double (*script)(ScriptedHost& host);
 };
 
 // Keys: the title, the help pages turned twice in quick succession and past
 // the last, INFO, a match of two persons with clicks 40 ms after a mark (on
 // the taken cell, inside the confirming sound) and a won game, Esc, EINDE.
-TEST_F(PacingTrace, TwoPersonsWithInputInsideTheSounds) {
+double TwoPersons(ScriptedHost& host) {
   host.Type(0.5, " ");
   host.Type(1.0, "h");
   host.Key(1.5, std::string("\0M", 2));
@@ -163,23 +146,23 @@ TEST_F(PacingTrace, TwoPersonsWithInputInsideTheSounds) {
     host.Click(t + 0.04, CellX(cell), CellY(cell));  // the taken cell, during the sound
     t += 1;
   }
-  host.Type(t + 6, "x");  // ends the winner's wait
+  host.Type(t + 6, "x");    // ends the winner's wait
   host.Key(t + 9, "\x1b");  // leaves the match
-  host.Type(t + 10, "e");    // EINDE
-  Expect("two_persons", t + 20);
+  host.Type(t + 10, "e");   // EINDE
+  return t + 20;
 }
 
 // The demonstration, hurried on by a key every 0.1 s (each key lands
 // somewhere in a pause, a bar or a sound), then left alone.
-TEST_F(PacingTrace, TheDemonstrationHurriedOnByKeys) {
+double Demonstration(ScriptedHost& host) {
   machine.commandLine = "DEMO";
   for (double t = 20; t < 30; t += 0.1) host.Type(t, "x");
-  Expect("demonstration", 90);
+  return 90;
 }
 
-// Against the computer, by digit keys typed quickly after each other, the
+// Against the computer, by digit keys typed twice in quick succession, the
 // coin toss and the match-end screens' steps of sound 1 included.
-TEST_F(PacingTrace, AgainstTheComputer) {
+double AgainstTheComputer(ScriptedHost& host) {
   host.Type(0.5, " ");
   host.Type(1.0, "s");
   host.Type(1.5, "c");
@@ -193,8 +176,58 @@ TEST_F(PacingTrace, AgainstTheComputer) {
     host.Type(t + 1, "x");
     t += 6;
   }
-  Expect("against_the_computer", t + 30);
+  return t + 30;
 }
+
+constexpr Session kSessions[] = {{"two_persons", TwoPersons},
+                                 {"demonstration", Demonstration},
+                                 {"against_the_computer", AgainstTheComputer}};
+
+// Each session twice: on a host that delivers input in the waits that pace
+// tones, as one that sleeps through them would, and on one that owes those
+// waits, as the desktop and web hosts do. Both give the traces of
+// tests/game/traces/ (BKE_UPDATE_GOLDEN=1 writes them).
+class PacingTrace : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PacingTrace, EverySessionGivesItsTonesAndScreens) {
+  const bool owing = GetParam();
+  for (const Session& session : kSessions) {
+    SCOPED_TRACE(session.name);
+    TraceHost host;
+    host.Owe(owing);
+    ResetMachine(host);
+    SetRandomSource({});  // the designed generator, seeded from the clock at noon
+    ResetGameState();
+    for (auto& g : glyphs) g.clear();
+    machine.programDir = BKE_SOURCE_DIR "/data";
+    host.EndAt(session.script(host));
+    try {
+      RunBke();
+    } catch (const ScriptEnded&) {
+    }
+    host.Note(machine);  // the closing screen, left when the program ends
+    std::vector<std::string> trace = host.Screens();
+    for (const std::string& run : ToneRuns(host.Tones())) trace.push_back(run);
+
+    const std::string path =
+        BKE_SOURCE_DIR "/tests/game/traces/" + std::string(session.name) + ".txt";
+    if (const char* update = std::getenv("BKE_UPDATE_GOLDEN"); update && *update == '1') {
+      if (owing) continue;  // the traces come from the host that sleeps
+      std::ofstream out(path);
+      for (const std::string& line : trace) out << line << '\n';
+      continue;
+    }
+    const std::vector<std::string> golden = ReadLines(path);
+    ASSERT_FALSE(golden.empty()) << path << " is missing (BKE_UPDATE_GOLDEN=1 writes it)";
+    for (size_t i = 0; i < std::min(trace.size(), golden.size()); ++i) {
+      ASSERT_EQ(trace[i], golden[i]) << "line " << i + 1 << " of " << path;
+    }
+    EXPECT_EQ(trace.size(), golden.size()) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PacingTrace, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Owing" : "Sleeping"; });
 
 }  // namespace
 }  // namespace bke

@@ -60,7 +60,7 @@ void ScriptedHost::Idle(double until, Machine& m) {
 void ScriptedHost::WaitUntil(double t, Machine& m) {
   if (t > endAt_) throw ScriptEnded{};
   now_ = std::max(now_, t);
-  Deliver(m, now_);
+  if (!owing_) Deliver(m, now_);
 }
 
 }  // namespace bke

@@ -43,6 +43,11 @@ class ScriptedHost : public Host {
   // A wait that has to idle beyond this time ends the run with ScriptEnded,
   // as does an idle without a deadline once no event is left to end it.
   void EndAt(double t) { endAt_ = t; }
+  // Owing: WaitUntil, which only paces tones, delivers nothing and runs no
+  // probe, as the desktop and web hosts owe that wait and deliver the input
+  // that came meanwhile at the next idle. Off by default: the waits then
+  // deliver what is due, as a host that sleeps through them would.
+  void Owe(bool owing) { owing_ = owing; }
   // Called after each scripted event has been delivered.
   void OnEvent(std::function<void()> f) { onEvent_ = std::move(f); }
 
@@ -78,6 +83,7 @@ class ScriptedHost : public Host {
   double timeOfDay_;
   double now_ = 0;
   double endAt_ = std::numeric_limits<double>::infinity();
+  bool owing_ = false;
   std::deque<Event> events_;  // the events still to come, by time
   std::vector<Tone> tones_;
   std::function<void()> onEvent_;

@@ -40,12 +40,15 @@ namespace {
 
 constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
-// How often WaitUntil looks at the window system's events: about once a
-// display frame, which is soon enough for a closed window or a signal.
-// Every look costs a round of its event pump (about 0.1 ms under X11); a
-// look before each 1.7 ms tone of a sound effect would cost several per
-// cent of a core.
+// How often a sleep in WaitUntil looks at the window system's events: about
+// once a display frame, which is soon enough for a closed window or a
+// signal. Every look costs a round of its event pump (about 0.1 ms under X11).
 constexpr double kPumpInterval = 0.016;
+// How far the game's time may run ahead of the real one on waits that only
+// pace tones: a little more than one sound effect's 50 tones (85.8 ms), so
+// that an effect costs one sleep, while a long tone is slept as it goes and
+// a quit never waits long.
+constexpr double kMostOwed = 0.1;
 
 // Video drivers that SDL tries on its own but that show nothing: without a
 // display SDL would quietly settle on "offscreen". Wayland without a runtime
@@ -107,9 +110,12 @@ class SdlHost final : public Host {
   ~SdlHost() override;
   bool Open(const SettingsLayer& options);
 
-  double Now() override { return MonotonicSeconds() - start_; }
+  // The game's time: the real one, or the end of a wait still owed.
+  double Now() override { return std::max(Clock(), owedUntil_); }
   double TimeOfDayAtStart() override { return timeOfDay_; }
   void Idle(double until, Machine& m) override;
+  // Owes the wait, or sleeps through it when it is long or something is to
+  // be shown before it ends.
   void WaitUntil(double t, Machine& m) override;
   void StartTone(double at, int hz, double seconds) override {
     speaker_->StartTone(at, hz, seconds);
@@ -117,6 +123,15 @@ class SdlHost final : public Host {
   void Silence(double at) override { speaker_->Silence(at); }
 
  private:
+  // The real time since the start.
+  double Clock() const { return MonotonicSeconds() - start_; }
+  // Sleeps off the time owed: the game's time is the real one again.
+  void PayDebt() const { SleepUntilMonotonic(start_ + owedUntil_); }
+  // Sleeps until t, after what is owed, looking at the events about once a
+  // frame and presenting when due; returns early once a quit is requested.
+  void SleepUntil(double t, Machine& m);
+  // When the window next has something to show (+infinity for nothing).
+  double ShowDueAt(const Machine& m) const;
   // Waits up to `seconds` for an event and handles it.
   void WaitForEvent(Machine& m, double seconds);
   // Gathers the window system's events, then handles them.
@@ -165,7 +180,8 @@ class SdlHost final : public Host {
 
   double start_ = 0;  // CLOCK_MONOTONIC at the start
   double timeOfDay_ = 0;
-  double nextPump_ = 0;  // when WaitUntil next looks at the events
+  double nextPump_ = 0;   // when a sleep in WaitUntil next looks at the events
+  double owedUntil_ = 0;  // the end of the waits owed
   std::optional<DesktopSettings> settings_;
   int windowScale_ = 1;
   Scaling scaling_ = Scaling::kSharp;
@@ -191,6 +207,7 @@ class SdlHost final : public Host {
 };
 
 SdlHost::~SdlHost() {
+  PayDebt();  // what follows (the closing screen) keeps its time
   speaker_.reset();
   x11Wait_.reset();
   picture_.reset();
@@ -233,7 +250,8 @@ bool SdlHost::Open(const SettingsLayer& options) {
     std::fprintf(stderr, "%s\n", noVideo.c_str());
     return false;
   }
-  speaker_ = std::make_unique<SdlSpeaker>(settings.volume, [this] { return Now(); });
+  // The speaker places tones on the real clock.
+  speaker_ = std::make_unique<SdlSpeaker>(settings.volume, [this] { return Clock(); });
   if (settings.muted) speaker_->SetMuted(true);
   return true;
 }
@@ -310,15 +328,16 @@ void SdlHost::MakeCursor(int scale) {
 }
 
 void SdlHost::Idle(double until, Machine& m) {
+  PayDebt();
   // No look at the queue first: the wait begins with one. The pointer and
   // the picture are brought up to date before it, as it may be long.
   UpdatePointer(m);
   PresentIfDue(m);
   if (m.quitRequested) return;
-  speaker_->Housekeep(Now());
+  speaker_->Housekeep(Clock());
   // Without a deadline (until = +infinity) only input, a due present or the
   // speaker's housekeeping wakes the host: nothing each clock tick.
-  const double now = Now();
+  const double now = Clock();
   const double wake =
       std::min({until, PresentDueAt(m), titleChangesAt_, speaker_->HousekeepingDueAt()});
   if (wake > now) {
@@ -329,19 +348,44 @@ void SdlHost::Idle(double until, Machine& m) {
   PresentIfDue(m);
 }
 
+// The speaker's wait for the tone before is the only caller: between two
+// tones of an effect nothing can be seen or read, so the wait is owed and
+// the tone scheduled at its time, and the next wait, present or input pays
+// for all of it at once. A picture or pointer changed before the tones is
+// still shown when it is due, the debt being paid up to then.
 void SdlHost::WaitUntil(double t, Machine& m) {
+  if (m.quitRequested) return;
+  const double showAt = std::max(owedUntil_, ShowDueAt(m));
+  if (showAt < t) SleepUntil(showAt, m);
+  if (t - Clock() > kMostOwed) {
+    SleepUntil(t, m);
+  } else {
+    owedUntil_ = std::max(owedUntil_, t);
+  }
+}
+
+void SdlHost::SleepUntil(double t, Machine& m) {
+  PayDebt();
   for (;;) {
-    // The events are looked at every few milliseconds, not at every call:
-    // a sound effect calls this 50 times in 86 ms.
-    if (Now() >= nextPump_) {
+    // The events are looked at every few milliseconds, not at every turn.
+    if (Clock() >= nextPump_) {
       HandleEvents(m);
-      nextPump_ = Now() + kPumpInterval;
+      nextPump_ = Clock() + kPumpInterval;
     }
+    UpdatePointer(m);
     PresentIfDue(m);
     // A quit request must not sit out a long tone.
-    if (m.quitRequested || Now() >= t) return;
+    if (m.quitRequested || Clock() >= t) return;
     SleepUntilMonotonic(start_ + std::min({t, nextPump_, PresentDueAt(m)}));
   }
+}
+
+double SdlHost::ShowDueAt(const Machine& m) const {
+  // The window opens with the graphics screen; the pointer follows its
+  // counter at once.
+  if (!window_) return m.textMode ? std::numeric_limits<double>::infinity() : 0;
+  if ((m.mouse.visibility == 0) != cursorShown_) return 0;
+  return PresentDueAt(m);
 }
 
 void SdlHost::WaitForEvent(Machine& m, double seconds) {
@@ -515,7 +559,7 @@ void SdlHost::SavePicture(const Machine& m) {
 
 void SdlHost::Tell(const std::string& message) {
   std::fprintf(stderr, "bke: %s\n", message.c_str());
-  title_.Show(message, Now());
+  title_.Show(message, Clock());
   titleChangesAt_ = 0;  // at once
 }
 
@@ -525,7 +569,7 @@ void SdlHost::Remember(const SettingsLayer& change) {
 }
 
 void SdlHost::UpdateTitle() {
-  const double now = Now();
+  const double now = Clock();
   if (now < titleChangesAt_) return;
   SDL_SetWindowTitle(window_, title_.Title(now).c_str());
   titleChangesAt_ = title_.ChangesAt(now);
@@ -546,7 +590,7 @@ void SdlHost::PresentIfDue(Machine& m) {
   if (windowGone_) return;
   UpdateTitle();
   // When not yet due, the next Idle or WaitUntil wakes for it.
-  const double now = Now();
+  const double now = Clock();
   if (!pacing_.Due(m, now)) return;
   // The text screen is not shown in the window: it goes to standard output
   // when the program ends.

@@ -28,23 +28,27 @@ constexpr int kWidth = GraphicsScreen::kWidth;
 constexpr int kHeight = GraphicsScreen::kHeight;
 // Browsers refuse cursor images above 128 by 128 pixels.
 constexpr int kMaxPointerScale = 128 / kArrowHeight;
-// WaitUntil spins through this last stretch. A timer can be late by a few
-// milliseconds, and timers that follow each other closely wait at least
-// 4 ms: the waits between the 1.7 ms tones of a sound effect would each end
-// late, and the lateness would add up until the tones no longer follow on.
-constexpr double kSpin = 0.005;
+// How far the game's time may run ahead of the real one on waits that only
+// pace tones: a little more than one sound effect's 50 tones (85.8 ms), so
+// that an effect costs one timer, while a long tone is slept as it goes.
+// Timers are late by a millisecond or more and wait at least 4 ms when they
+// follow each other closely: one timer a tone would make the tones late.
+constexpr double kMostOwed = 0.1;
 
 class WebHost final : public Host {
  public:
   WebHost();
   ~WebHost() override;
 
-  double Now() override { return emscripten_get_now() / 1000.0 - start_; }
+  // The game's time: the real one, or the end of a wait still owed.
+  double Now() override { return std::max(Clock(), owedUntil_); }
   double TimeOfDayAtStart() override { return timeOfDay_; }
   void Idle(double until, Machine& m) override;
+  // Owes the wait, or sleeps through it when it is long or something is to
+  // be shown before it ends.
   void WaitUntil(double t, Machine& m) override;
   void StartTone(double at, int hz, double seconds) override {
-    speaker_.StartTone(Now(), at, hz, seconds);
+    speaker_.StartTone(Clock(), at, hz, seconds);
   }
   void Silence(double at) override { speaker_.Silence(at); }
 
@@ -54,9 +58,13 @@ class WebHost final : public Host {
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
   static EM_BOOL OnFullscreen(int type, const EmscriptenFullscreenChangeEvent* e, void* self);
+  // The real time since the start.
+  double Clock() const { return emscripten_get_now() / 1000.0 - start_; }
   // Yields to the browser, whose events arrive meanwhile, then delivers
   // their input.
   void Sleep(double until, bool wakeOnInput, Machine& m);
+  // Sleeps off the time owed, if any.
+  void PayDebt(Machine& m);
   // The picture's rectangle and the screen pixel under a point of the viewport.
   void MeasureScreen();
   ScreenPoint ScreenPointAt(long clientX, long clientY) const;
@@ -67,10 +75,13 @@ class WebHost final : public Host {
 
   void PresentIfDue(const Machine& m);
   void Present(const Machine& m);
+  // The pointer's visibility or size differs from what the page shows.
+  bool PointerChanged(const Machine& m) const;
   void UpdatePointer(const Machine& m);
 
   double start_ = 0;
   double timeOfDay_ = 0;
+  double owedUntil_ = 0;  // the end of the waits owed
   WebSpeaker speaker_;
 
   PageBox box_;
@@ -111,6 +122,8 @@ WebHost::WebHost() {
 }
 
 WebHost::~WebHost() {
+  // What follows (the closing screen) keeps its time.
+  if (owedUntil_ > Clock()) PageSleep((start_ + owedUntil_) * 1000.0, false);
   emscripten_html5_remove_all_event_listeners();
   speaker_.Silence(Now());
 }
@@ -208,11 +221,20 @@ void WebHost::Sleep(double until, bool wakeOnInput, Machine& m) {
   for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
 }
 
+void WebHost::PayDebt(Machine& m) {
+  if (owedUntil_ <= Clock()) return;
+  // Input ends no debt: what the player did meanwhile is the game's only
+  // once the game's time is the real one again.
+  PageSleep((start_ + owedUntil_) * 1000.0, false);
+  owedUntil_ = 0;
+  for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
+}
+
 // The page's events are handled only while the game sleeps. The picture is
 // shown only just before a sleep, the one time at which the browser can
-// paint it; a picture drawn meanwhile would cost time (a spinning wait has
-// none to spare) and never be seen.
+// paint it; a picture drawn meanwhile would cost time and never be seen.
 void WebHost::Idle(double until, Machine& m) {
+  PayDebt(m);
   UpdatePointer(m);
   PresentIfDue(m);
   // Every idle gives the browser a turn, however soon `until` is; input
@@ -222,28 +244,32 @@ void WebHost::Idle(double until, Machine& m) {
   UpdatePointer(m);
 }
 
+// The speaker's wait for the tone before is the only caller: between two
+// tones of an effect nothing can be seen or read, so the wait is owed and
+// the tone scheduled at its time, and the next sleep pays for all of it at
+// once. A picture changed before the tones is still shown when it is due,
+// the debt being paid up to then: the browser paints it in the sleep that
+// soon follows, as owing takes no time.
 void WebHost::WaitUntil(double t, Machine& m) {
-  for (;;) {
+  if (m.quitRequested) return;
+  const double showAt = std::max(owedUntil_, PointerChanged(m) ? 0 : pacing_.DueAt(m));
+  if (showAt < t) {
+    PayDebt(m);
+    if (showAt > Clock()) Sleep(showAt, false, m);
     UpdatePointer(m);
-    if (m.quitRequested || Now() >= t) return;
-    // The browser has its turns while more than the spin remains; a
-    // present due within the spin waits for its end.
-    if (t - Now() > kSpin) PresentIfDue(m);
-    const double wake = std::min(t - kSpin, pacing_.DueAt(m));
-    if (wake > Now()) {
-      Sleep(wake, false, m);
-      continue;
-    }
-    // The last stretch on the clock alone.
-    while (Now() < t) {
-    }
-    return;
+    PresentIfDue(m);
+  }
+  if (t - Clock() > kMostOwed) {
+    PayDebt(m);
+    Sleep(t, false, m);
+  } else {
+    owedUntil_ = std::max(owedUntil_, t);
   }
 }
 
 void WebHost::PresentIfDue(const Machine& m) {
   // When not yet due, the next sleep ends in time for it.
-  const double now = Now();
+  const double now = Clock();
   if (!pacing_.Due(m, now)) return;
   Present(m);
   pacing_.Shown(m, now);
@@ -256,10 +282,16 @@ void WebHost::Present(const Machine& m) {
   PageShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), !m.textMode);
 }
 
-void WebHost::UpdatePointer(const Machine& m) {
+bool WebHost::PointerChanged(const Machine& m) const {
   const bool show = m.mouse.visibility == 0;
   const int scale = std::min(CursorScale(picture_), kMaxPointerScale);
-  if (show == pointerShown_ && (!show || scale == pointerScale_)) return;
+  return show != pointerShown_ || (show && scale != pointerScale_);
+}
+
+void WebHost::UpdatePointer(const Machine& m) {
+  if (!PointerChanged(m)) return;
+  const bool show = m.mouse.visibility == 0;
+  const int scale = std::min(CursorScale(picture_), kMaxPointerScale);
   if (show) {
     const std::vector<uint32_t> pixels = ArrowPixels(scale);
     PageSetPointer(pixels.data(), kArrowWidth * scale, kArrowHeight * scale);
