@@ -24,13 +24,10 @@ class SteppedHost : public Host {
     const double next = Step(m);
     // Input played in here is no window event that would end the wait, so
     // while some is pending the host only looks at its events and presents
-    // (a wait until now), as a real click wakes it; otherwise it wakes for
+    // (an idle until now), as a real click wakes it; otherwise it wakes for
     // the benchmark's next step at the latest.
-    if (m.keys.empty() && !m.mouse.ChangePending()) {
-      host_->Idle(std::min(until, next), m);
-    } else {
-      host_->WaitUntil(host_->Now(), m);
-    }
+    const bool pending = !m.keys.empty() || m.mouse.ChangePending();
+    host_->Idle(pending ? host_->Now() : std::min(until, next), m);
   }
   void WaitUntil(double t, Machine& m) override {
     Step(m);

@@ -31,7 +31,9 @@ struct Length {
 };
 
 // One run on the machine's host: the rising whistle, 510 Hz to 1000 Hz,
-// until its last tone has ended.
+// until its last tone has ended and the game next looks at its input (an
+// idle), the first moment that shows how long the run held the game: the
+// host may owe the waits between the tones.
 Length Run() {
   bke::Host& host = *bke::machine.host;
   host.WaitUntil(host.Now() + 0.2, bke::machine);  // a gap before, so the run starts afresh
@@ -39,6 +41,7 @@ Length Run() {
   const double hostStart = host.Now();
   for (int i = 1; i <= 50; ++i) bke::PlayTone(500 + 10 * i, 0.025f);
   host.WaitUntil(bke::machine.toneEnd, bke::machine);
+  host.Idle(host.Now(), bke::machine);
   return {std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count(),
           (host.Now() - hostStart) * 1000.0};
 }
