@@ -55,11 +55,12 @@ function cpuTicks(pid) {
   }
 }
 
-// Percent of a core for each kind of process.
-async function measure() {
+// Percent of a core for each kind of process over SECONDS, while `during`
+// (an async function, if any) runs.
+async function measure(during = async () => {}) {
   const pids = descendants(process.pid).map(pid => [pid, kind(pid)]).filter(([, k]) => k);
   const before = pids.map(([pid]) => cpuTicks(pid));
-  await sleep(SECONDS * 1000);
+  await Promise.all([sleep(SECONDS * 1000), during()]);
   const byKind = {};
   pids.forEach(([pid, k], i) => {
     byKind[k] = (byKind[k] ?? 0) + ((cpuTicks(pid) - before[i]) / TICKS / SECONDS) * 100;
@@ -80,6 +81,33 @@ export async function idleCpu(browser, url) {
                 `${(renderer + audio).toFixed(2)}% of a core (renderer ${renderer.toFixed(2)}%, ` +
                 `audio ${audio.toFixed(2)}%; goal: at most 0.5%), from /proc over ${SECONDS} s; ` +
                 `besides: ${others}`);
+  } finally {
+    await page.context().close();
+  }
+}
+
+// The page's renderer in the demonstration (?demo), its sound started by a
+// first key: left alone, then with a key every 0.1 s (each hurries it on,
+// and every move sounds), over ten seconds each.
+export async function demoCpu(browser, url) {
+  const page = await open(browser, `${url}?demo`, [], { viewport: VIEWPORT });
+  try {
+    await page.keyboard.press("x");
+    await sleep(2000);
+    const alone = await measure();
+    const keys = async () => {
+      for (let i = 0; i < SECONDS * 10 - 1; ++i) {
+        await page.keyboard.press("x");
+        await sleep(100);
+      }
+    };
+    const pressed = await measure(keys);
+    const shown = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}%, audio ` +
+                         `${(cpu.audio ?? 0).toFixed(2)}%`;
+    console.log(`figure: the page in ?demo: ${shown(alone)} of a core (goal: renderer at most ` +
+                `0.5%), from /proc over ${SECONDS} s`);
+    console.log(`figure: the page in ?demo with a key every 0.1 s: ${shown(pressed)} of a core ` +
+                `(goal: renderer at most 3%), from /proc over ${SECONDS} s`);
   } finally {
     await page.context().close();
   }

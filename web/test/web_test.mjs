@@ -17,7 +17,7 @@
 // browser's console; each file has its .gz copy. Prints the size of
 // bke.wasm and bke.js, the time
 // from loading the page to its first frame, and the page's CPU while it
-// waits in the menu (idle_cpu.mjs).
+// waits in the menu and plays the demonstration (idle_cpu.mjs).
 //
 // Usage: node web_test.mjs SITE_DIR BKE_SCENARIO WORK_DIR
 // Exit status 0 when every check passes, 1 otherwise.
@@ -31,7 +31,7 @@ import { check, checks, Failure, open, play, pointer, render, serve, settledShot
   from "./harness.mjs";
 import { compareScreen, readPng } from "./screen_compare.mjs";
 import { badInput } from "./bad_input.mjs";
-import { idleCpu } from "./idle_cpu.mjs";
+import { demoCpu, idleCpu } from "./idle_cpu.mjs";
 import { layout } from "./layout.mjs";
 import { offline } from "./offline.mjs";
 import { soundControl } from "./sound_control.mjs";
@@ -274,6 +274,7 @@ async function main() {
     console.log(`figure: from loading the page to its first frame ${frame} ms, to the title ` +
                 `picture ${picture} ms (median of 5 loads into an empty cache, headless Chromium)`);
     await idleCpu(browser, url);
+    await demoCpu(browser, url);
   } catch (error) {
     check("the session ran to its end", false, error instanceof Failure ? error.message : error.stack);
   } finally {
