@@ -64,7 +64,7 @@ class WebHost final : public Host {
   // their input.
   void Sleep(double until, bool wakeOnInput, Machine& m);
   // Sleeps off the time owed, if any.
-  void PayDebt(Machine& m);
+  void PayDebt();
   // The picture's rectangle and the screen pixel under a point of the viewport.
   void MeasureScreen();
   ScreenPoint ScreenPointAt(long clientX, long clientY) const;
@@ -122,8 +122,7 @@ WebHost::WebHost() {
 }
 
 WebHost::~WebHost() {
-  // What follows (the closing screen) keeps its time.
-  if (owedUntil_ > Clock()) PageSleep((start_ + owedUntil_) * 1000.0, false);
+  PayDebt();  // what follows (the closing screen) keeps its time
   emscripten_html5_remove_all_event_listeners();
   speaker_.Silence(Now());
 }
@@ -217,24 +216,26 @@ ScreenPoint WebHost::ScreenPointAt(long clientX, long clientY) const {
 }
 
 void WebHost::Sleep(double until, bool wakeOnInput, Machine& m) {
+  // Input that came while a sleep could not end for it (paying a debt)
+  // ends this one at once: the browser has its turn, and the input is
+  // delivered.
+  if (wakeOnInput && !input_.empty()) until = Clock();
   PageSleep((start_ + until) * 1000.0, wakeOnInput);
   for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
 }
 
-void WebHost::PayDebt(Machine& m) {
+void WebHost::PayDebt() {
   if (owedUntil_ <= Clock()) return;
-  // Input ends no debt: what the player did meanwhile is the game's only
-  // once the game's time is the real one again.
+  // Input ends no debt; it waits for the next sleep to be delivered.
   PageSleep((start_ + owedUntil_) * 1000.0, false);
   owedUntil_ = 0;
-  for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
 }
 
 // The page's events are handled only while the game sleeps. The picture is
 // shown only just before a sleep, the one time at which the browser can
 // paint it; a picture drawn meanwhile would cost time and never be seen.
 void WebHost::Idle(double until, Machine& m) {
-  PayDebt(m);
+  PayDebt();
   UpdatePointer(m);
   PresentIfDue(m);
   // Every idle gives the browser a turn, however soon `until` is; input
@@ -254,13 +255,13 @@ void WebHost::WaitUntil(double t, Machine& m) {
   if (m.quitRequested) return;
   const double showAt = std::max(owedUntil_, PointerChanged(m) ? 0 : pacing_.DueAt(m));
   if (showAt < t) {
-    PayDebt(m);
+    PayDebt();
     if (showAt > Clock()) Sleep(showAt, false, m);
     UpdatePointer(m);
     PresentIfDue(m);
   }
   if (t - Clock() > kMostOwed) {
-    PayDebt(m);
+    PayDebt();
     Sleep(t, false, m);
   } else {
     owedUntil_ = std::max(owedUntil_, t);
