@@ -22,7 +22,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import Bke, Failure, VirtualDisplay  # noqa: E402
+from virtual_display import NoDisplay, VirtualDisplay, wait_for  # noqa: E402
+from window_test import Bke, Failure  # noqa: E402
 
 DEMO_SECONDS = 4
 DEMO_CPU_CAP = 2.0  # % of a core
@@ -52,12 +53,8 @@ def threads(pid):
 
 
 def wait_until(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.05)
-    raise Failure(what)
+    if not wait_for(condition, timeout, every=0.05):
+        raise Failure(what)
 
 
 def audio_open(pid):
@@ -108,9 +105,13 @@ def main():
             print(f"skipped: {tool} is not installed")
             sys.exit(77)
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "config"))
+    os.makedirs(work)
     failures = []
-    display = VirtualDisplay()
+    try:
+        display = VirtualDisplay()
+    except NoDisplay as why:
+        print(f"skipped: {why}")
+        sys.exit(77)
     try:
         if cpu_cap:
             cpu = demo_cpu(binary, display, work)
