@@ -227,7 +227,7 @@ TEST_P(PacingTrace, EverySessionGivesItsTonesAndScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, PacingTrace, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Owing" : "Sleeping"; });
+                         [](const auto& which) { return which.param ? "Owing" : "Sleeping"; });
 
 }  // namespace
 }  // namespace bke
