@@ -43,8 +43,16 @@ struct Frame {
   int marks;      // marks on the board
 };
 
-class BusyClicksTest : public FlowTest {
+// Run on a scripted host that sleeps through the speaker's waits and on one
+// that owes them, as the desktop and web hosts do: input that came during a
+// sound is then delivered at the next idle, and must still count as made
+// while the game was busy.
+class BusyClicksTest : public FlowTest, public ::testing::WithParamInterface<bool> {
  protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    host.Owe(GetParam());
+  }
   // SPELER vs SPELER, player 2 begins and wins the top row with the keys
   // 1 4 2 5 3 typed from 10 s; the last key, at 14 s, starts the bar.
   void WinTopRowForPlayerTwo() {
@@ -79,7 +87,7 @@ class BusyClicksTest : public FlowTest {
   std::vector<Frame> frames;
 };
 
-TEST_F(BusyClicksTest, TwoClicksDuringTheWinningBarAreNotSeen) {
+TEST_P(BusyClicksTest, TwoClicksDuringTheWinningBarAreNotSeen) {
   WinTopRowForPlayerTwo();
   host.Click(14.5, CellX(9), CellY(9));  // the bar runs from 14.09 s to 15.64 s
   host.Click(14.8, CellX(9), CellY(9));
@@ -92,8 +100,11 @@ TEST_F(BusyClicksTest, TwoClicksDuringTheWinningBarAreNotSeen) {
   const double message = host.Tones().back().start;
   const double next = First(&Frame::nextGame);
   EXPECT_GT(message, 15.5);
+  // An owing host runs the frames of the bar, whose steps are paced by
+  // their sounds alone, only once it is over: those say nothing there.
+  const bool owing = GetParam();
   EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [&](const Frame& f) {
-    return f.message == (f.at >= message && f.at < next);
+    return (owing && f.at < message) || f.message == (f.at >= message && f.at < next);
   }));
   auto reading = [](double t) { return std::floor(ClockTicks(t)) * kClockTick; };
   EXPECT_GT(reading(next) - reading(message), 3.0);
@@ -103,7 +114,7 @@ TEST_F(BusyClicksTest, TwoClicksDuringTheWinningBarAreNotSeen) {
   EXPECT_EQ(player, 2);  // still the winner's turn
 }
 
-TEST_F(BusyClicksTest, APressHeldAcrossTheBarIsSeenDownAndItsReleaseEndsTheWait) {
+TEST_P(BusyClicksTest, APressHeldAcrossTheBarIsSeenDownAndItsReleaseEndsTheWait) {
   WinTopRowForPlayerTwo();
   host.Move(14.5, CellX(9), CellY(9));
   host.Buttons(14.5, 1);
@@ -117,7 +128,7 @@ TEST_F(BusyClicksTest, APressHeldAcrossTheBarIsSeenDownAndItsReleaseEndsTheWait)
   EXPECT_EQ(MarksInTheNextGame(), 0);
 }
 
-TEST_F(BusyClicksTest, AClickOnStopDuringTheGrowingGewonnenDoesNothing) {
+TEST_P(BusyClicksTest, AClickOnStopDuringTheGrowingGewonnenDoesNothing) {
   // Player 2 wins the match with 300 points: the bar, the message, then
   // "Gewonnen" grows from about 18.7 s to 22.6 s.
   WinTopRowForPlayerTwo();
@@ -135,7 +146,7 @@ TEST_F(BusyClicksTest, AClickOnStopDuringTheGrowingGewonnenDoesNothing) {
   EXPECT_EQ(std::vector<int>(sounds.end() - 5, sounds.end()), std::vector<int>(5, 1));
 }
 
-TEST_F(BusyClicksTest, APressAndReleaseCloseTogetherWhileTheMenuWaitsAreOneClick) {
+TEST_P(BusyClicksTest, APressAndReleaseCloseTogetherWhileTheMenuWaitsAreOneClick) {
   // 5 ms apart, and delivered at one moment (as a host that woke late
   // hands them over): both are seen, and the click on SPELEN is one click,
   // not a second one on SPELER vs SPELER behind it.
@@ -151,7 +162,7 @@ TEST_F(BusyClicksTest, APressAndReleaseCloseTogetherWhileTheMenuWaitsAreOneClick
   }
 }
 
-TEST_F(BusyClicksTest, ADoubleClickOnACellDuringATurnIsSeenAsThePollingGameSeesIt) {
+TEST_P(BusyClicksTest, ADoubleClickOnACellDuringATurnIsSeenAsThePollingGameSeesIt) {
   // The first click places the mark; its sound holds the game for 84 ms
   // after the release. The second click is seen only as far as it falls
   // after that: a press still held when player 2's turn polls is seen down
@@ -189,6 +200,11 @@ TEST_F(BusyClicksTest, ADoubleClickOnACellDuringATurnIsSeenAsThePollingGameSeesI
         << c.name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, BusyClicksTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& owing) {
+                           return owing.param ? "Owing" : "Sleeping";
+                         });
 
 }  // namespace
 }  // namespace bke

@@ -21,11 +21,12 @@ constexpr double kNotePeriod = 2048.0 / 1193180.0;
 template <typename HandedAt>
 std::vector<float> Sounded(HandedAt handedAt) {
   SquareSynth synth{kRate};
-  ToneSchedule schedule{synth, 2.0 * kBlock};
+  ToneSchedule schedule{synth, kBlock, 0.004 * kRate, false};
   std::vector<float> out;
   double deviceClock = 0;
   const auto runUntil = [&](double t) {
     while (deviceClock <= t) {
+      schedule.Rendering(deviceClock);
       out.resize(out.size() + kBlock);
       synth.Render(out.data() + out.size() - kBlock, kBlock);
       deviceClock += static_cast<double>(kBlock) / kRate;

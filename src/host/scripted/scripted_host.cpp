@@ -48,6 +48,18 @@ void ScriptedHost::Deliver(Machine& m, double upTo) {
 }
 
 void ScriptedHost::Idle(double until, Machine& m) {
+  // Input that came while a wait was owed came while the game was busy
+  // sounding, reading no mouse: it is delivered as such, before this idle
+  // starts keeping the button changes of a loop that polls, and having come,
+  // it ends the idle at once.
+  if (owed_) {
+    owed_ = false;
+    m.mouse.BeginWait(false);
+    const bool came = !events_.empty() && events_.front().at <= now_;
+    Deliver(m, now_);
+    m.mouse.BeginWait(true);
+    if (came) return;
+  }
   lastIdleUntil = until;
   double t = until;
   if (!events_.empty()) t = std::min(t, events_.front().at);
@@ -60,7 +72,11 @@ void ScriptedHost::Idle(double until, Machine& m) {
 void ScriptedHost::WaitUntil(double t, Machine& m) {
   if (t > endAt_) throw ScriptEnded{};
   now_ = std::max(now_, t);
-  if (!owing_) Deliver(m, now_);
+  if (owing_) {
+    owed_ = true;
+  } else {
+    Deliver(m, now_);
+  }
 }
 
 }  // namespace bke

@@ -84,6 +84,7 @@ class ScriptedHost : public Host {
   double now_ = 0;
   double endAt_ = std::numeric_limits<double>::infinity();
   bool owing_ = false;
+  bool owed_ = false;         // a wait was owed since input was last delivered
   std::deque<Event> events_;  // the events still to come, by time
   std::vector<Tone> tones_;
   std::function<void()> onEvent_;

@@ -135,8 +135,11 @@ class SdlHost final : public Host {
   // Waits up to `seconds` for an event and handles it.
   void WaitForEvent(Machine& m, double seconds);
   // Gathers the window system's events, then handles them.
-  void HandleEvents(Machine& m);
-  void HandleQueued(Machine& m);
+  // Both give whether any event came.
+  bool HandleEvents(Machine& m);
+  bool HandleQueued(Machine& m);
+  // Delivers what came while a wait was owed; whether anything came.
+  bool HandleOwedInput(Machine& m);
   void Handle(const SDL_Event& e, Machine& m);
   void HandleKey(const SDL_KeyboardEvent& key, Machine& m);
   void SetButton(int button, bool down, int wx, int wy, Machine& m);
@@ -180,8 +183,9 @@ class SdlHost final : public Host {
 
   double start_ = 0;  // CLOCK_MONOTONIC at the start
   double timeOfDay_ = 0;
-  double nextPump_ = 0;   // when a sleep in WaitUntil next looks at the events
-  double owedUntil_ = 0;  // the end of the waits owed
+  double nextPump_ = 0;          // when a sleep in WaitUntil next looks at the events
+  double owedUntil_ = 0;         // the end of the waits owed
+  bool owedSinceInput_ = false;  // a wait was owed since input was last looked at
   std::optional<DesktopSettings> settings_;
   int windowScale_ = 1;
   Scaling scaling_ = Scaling::kSharp;
@@ -328,6 +332,12 @@ void SdlHost::MakeCursor(int scale) {
 }
 
 void SdlHost::Idle(double until, Machine& m) {
+  // Input that came during the sound ends the idle at once, as it would
+  // have ended a sleeping one.
+  if (HandleOwedInput(m)) {
+    PresentIfDue(m);
+    return;
+  }
   PayDebt();
   // No look at the queue first: the wait begins with one. The pointer and
   // the picture are brought up to date before it, as it may be long.
@@ -361,7 +371,21 @@ void SdlHost::WaitUntil(double t, Machine& m) {
     SleepUntil(t, m);
   } else {
     owedUntil_ = std::max(owedUntil_, t);
+    owedSinceInput_ = true;
   }
+}
+
+bool SdlHost::HandleOwedInput(Machine& m) {
+  if (!owedSinceInput_) return false;
+  owedSinceInput_ = false;
+  PayDebt();
+  // What came while the wait was owed came while the game was busy
+  // sounding and read no mouse: a click made then is not kept for the
+  // polling loop this idle belongs to, a button still held is seen down.
+  m.mouse.BeginWait(false);
+  const bool came = HandleEvents(m);
+  m.mouse.BeginWait(true);
+  return came;
 }
 
 void SdlHost::SleepUntil(double t, Machine& m) {
@@ -407,10 +431,10 @@ void SdlHost::WaitForEvent(Machine& m, double seconds) {
   HandleQueued(m);
 }
 
-void SdlHost::HandleEvents(Machine& m) {
-  if (WindowGone(m)) return;
+bool SdlHost::HandleEvents(Machine& m) {
+  if (WindowGone(m)) return false;
   SDL_PumpEvents();
-  HandleQueued(m);
+  return HandleQueued(m);
 }
 
 bool SdlHost::WindowGone(Machine& m) {
@@ -421,11 +445,16 @@ bool SdlHost::WindowGone(Machine& m) {
   return windowGone_;
 }
 
-void SdlHost::HandleQueued(Machine& m) {
+bool SdlHost::HandleQueued(Machine& m) {
   // SDL_PollEvent would ask the window system again for every event.
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, m);
+  bool came = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    Handle(e, m);
+    came = true;
+  }
   UpdatePointer(m);
+  return came;
 }
 
 void SdlHost::Handle(const SDL_Event& e, Machine& m) {

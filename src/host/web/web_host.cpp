@@ -81,7 +81,8 @@ class WebHost final : public Host {
 
   double start_ = 0;
   double timeOfDay_ = 0;
-  double owedUntil_ = 0;  // the end of the waits owed
+  double owedUntil_ = 0;         // the end of the waits owed
+  bool owedSinceInput_ = false;  // a wait was owed since input was last delivered
   WebSpeaker speaker_;
 
   PageBox box_;
@@ -235,6 +236,19 @@ void WebHost::PayDebt() {
 // shown only just before a sleep, the one time at which the browser can
 // paint it; a picture drawn meanwhile would cost time and never be seen.
 void WebHost::Idle(double until, Machine& m) {
+  // Input that came while a wait was owed came while the game was busy
+  // sounding and read no mouse: a click made then is not kept for the
+  // polling loop this idle belongs to, a button still held is seen down.
+  // Having come, it ends the idle at once, as it would a sleeping one.
+  if (owedSinceInput_) {
+    owedSinceInput_ = false;
+    PayDebt();
+    m.mouse.BeginWait(false);
+    const bool came = !input_.empty();
+    for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
+    m.mouse.BeginWait(true);
+    if (came) return;
+  }
   PayDebt();
   UpdatePointer(m);
   PresentIfDue(m);
@@ -265,6 +279,7 @@ void WebHost::WaitUntil(double t, Machine& m) {
     Sleep(t, false, m);
   } else {
     owedUntil_ = std::max(owedUntil_, t);
+    owedSinceInput_ = true;
   }
 }
 
