@@ -1,0 +1,124 @@
+#include "host/common/quit_watchdog.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "host/common/terminal_output.h"
+#include "host/common/write_all.h"
+
+namespace bke {
+
+namespace {
+
+// Who writes the closing screen: the game is still running, it has ended
+// (its status in gameStatus), or one of the two threads has claimed the
+// writing.
+enum Phase : int { kPlaying, kEnded, kWriting };
+
+volatile std::sig_atomic_t signalled = 0;
+int signalPipe[2] = {-1, -1};
+std::atomic<int> phase{kPlaying};
+std::atomic<int> gameStatus{0};
+bool outputClosed = false;
+TextScreen madeAhead;
+std::mutex wakeLock;
+std::function<void()> hostWake;
+
+void OnQuitSignal(int) {
+  const int saved = errno;
+  signalled = 1;
+  // The pipe is never read: once written, it stays readable. A full pipe
+  // (thousands of signals) is full enough.
+  const char byte = 'q';
+  [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+void SleepFor(double seconds) {
+  timespec left{static_cast<time_t>(seconds),
+                static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+[[noreturn]] void Block() {
+  for (;;) ::pause();
+}
+
+void Watch() {
+  pollfd quit{signalPipe[0], POLLIN, 0};
+  while (::poll(&quit, 1, -1) <= 0) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(wakeLock);
+    if (hostWake) std::thread(hostWake).detach();
+  }
+  SleepFor(kQuitGrace);
+  int expected = kEnded;
+  if (phase.compare_exchange_strong(expected, kWriting)) {
+    // The game has written its closing screen; the window system holds
+    // the host as it closes.
+    ::_exit(WriteClosingScreen(gameStatus, outputClosed));
+  }
+  expected = kPlaying;
+  if (phase.compare_exchange_strong(expected, kWriting)) {
+    WriteAll(STDERR_FILENO, "bke: the display does not answer; ending without it\n");
+    ::_exit(WriteClosingScreen(0, outputClosed, madeAhead));
+  }
+  // The main thread is writing the closing screen: a moment more for a slow
+  // terminal, then the program ends as the game did.
+  SleepFor(kQuitGrace);
+  ::_exit(gameStatus);
+}
+
+}  // namespace
+
+void StartQuitWatchdog(bool outputWasClosed, const TextScreen& closingScreen) {
+  outputClosed = outputWasClosed;
+  madeAhead = closingScreen;
+  std::signal(SIGPIPE, SIG_IGN);
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;  // SIG_DFL stays: still an end
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  // The watchdog takes no signal: they go to the threads that wait for them.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  std::thread(Watch).detach();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitSignalled() { return signalled != 0; }
+
+int QuitSignalFd() { return signalPipe[0]; }
+
+void SetQuitWake(std::function<void()> wake) {
+  std::lock_guard<std::mutex> lock(wakeLock);
+  hostWake = std::move(wake);
+}
+
+void GameEnded(int status) {
+  gameStatus = status;
+  int expected = kPlaying;
+  if (!phase.compare_exchange_strong(expected, kEnded)) Block();
+}
+
+int FinishProgram(int status) {
+  int expected = kEnded;
+  if (!phase.compare_exchange_strong(expected, kWriting)) Block();
+  return WriteClosingScreen(status, outputClosed);
+}
+
+}  // namespace bke

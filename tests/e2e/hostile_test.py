@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""End-to-end test of the real bke when the world around it fails, under
+Xvfb: standard error a pipe whose reader has gone, SIGINT and SIGTERM in the
+first moments, a display that stops answering (its Xvfb stopped with
+SIGSTOP) at the start, in the middle of the demonstration and as the window
+closes, and F11 with and without a window manager.
+
+Each signal must end bke within a second, with the closing screen and
+status 0, however the display behaves.
+
+Usage: hostile_test.py BKE WORK_DIR
+Exit status 0 when every check passes, 77 when Xvfb or xdotool is missing,
+1 otherwise. openbox is needed only for F11 under a window manager.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import window_test  # noqa: E402
+from window_test import TITLE, Bke, VirtualDisplay, run_checks  # noqa: E402
+
+CLOSING = b"Boter, Kaas en Eieren"  # a line of the closing screen
+
+
+def environment(display, work):
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+               BKE_SCALE="1", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    env["LSAN_OPTIONS"] = f"suppressions={os.path.join(HERE, 'lsan.supp')}:print_suppressions=0"
+    return env
+
+
+def windows(env):
+    return subprocess.run(["xdotool", "search", "--name", f"^{TITLE}"], env=env,
+                          capture_output=True, text=True, timeout=30).stdout.split()
+
+
+def wait_for(condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.02)
+    return condition()
+
+
+class Stopped:
+    """An Xvfb of its own, stopped with SIGSTOP as a dead link would leave it
+    and always continued (and ended) afterwards."""
+
+    def __init__(self):
+        self.display = VirtualDisplay()
+        self.stopped = False
+
+    def stop(self):
+        os.kill(self.display.process.pid, signal.SIGSTOP)
+        self.stopped = True
+
+    def close(self):
+        if self.stopped:
+            os.kill(self.display.process.pid, signal.SIGCONT)
+        self.display.close()
+
+
+class Checks(window_test.Checks):
+    def __init__(self, binary, work):
+        super().__init__(binary, None, work)
+
+    def ends_in_a_second(self, name, process, signum, said=None):
+        """Sends `signum` and checks that bke ends within a second with the
+        closing screen and status 0."""
+        sent = time.monotonic()
+        process.send_signal(signum)
+        try:
+            out, err = process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+            self.check(f"{name}: {signal.Signals(signum).name} ends bke", False,
+                       "still running 10 s later")
+            return
+        took = time.monotonic() - sent
+        errors = err.decode(errors="replace").splitlines()
+        self.check(f"{name}: {signal.Signals(signum).name} ends bke within a second ({took:.2f} s)"
+                   " with status 0 and the closing screen",
+                   took < 1.0 and process.returncode == 0 and CLOSING in out,
+                   f"status {process.returncode}, standard error {errors}, "
+                   f"standard output {out[:80]!r}")
+        if said is not None:
+            self.check(f"{name}: standard error says {said!r}", errors == [said], str(errors))
+
+    def reader_gone_from_standard_error(self, display):
+        """A message on a standard error whose reader has gone (bke 2>
+        >(exec true)) does not end bke by SIGPIPE."""
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        env = environment(display, self.work)
+        process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=write_end)
+        os.close(write_end)
+        try:
+            found = wait_for(lambda: windows(env), 20)
+            self.check("with standard error's reader gone the window opens", found)
+            window = windows(env)[0]
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, timeout=30)
+            time.sleep(1.0)
+            for key in ("ctrl+m", "ctrl+m", "space"):
+                subprocess.run(["xdotool", "key", key], env=env, timeout=30)
+                time.sleep(0.3)
+            self.check("Ctrl+M's message to the gone reader leaves bke running",
+                       process.poll() is None, f"status {process.returncode}")
+            subprocess.run(["xdotool", "key", "Escape"], env=env, timeout=30)
+            out, _ = process.communicate(timeout=15)
+            self.check("Esc then ends it with status 0 and the closing screen",
+                       process.returncode == 0 and CLOSING in out, f"status {process.returncode}")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+    def early_signals(self, display):
+        """SIGINT and SIGTERM while bke starts (reading its settings, starting
+        SDL, before the window opens) end it as they do later."""
+        env = environment(display, self.work)
+        for delay in (0.02, 0.04, 0.08, 0.15):
+            for signum in (signal.SIGINT, signal.SIGTERM):
+                process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE)
+                time.sleep(delay)
+                self.ends_in_a_second(f"{delay * 1000:.0f} ms after the start", process, signum,
+                                      said=None)
+
+    def stopped_display(self):
+        """The X server stops answering: SIGSTOP, as a dead SSH link leaves it."""
+        # At the start: bke waits in XOpenDisplay for the server's greeting.
+        server = Stopped()
+        try:
+            server.stop()
+            env = environment(server.display, self.work)
+            process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+            time.sleep(1.0)
+            self.check("with the display stopped, bke waits for it at the start",
+                       process.poll() is None, f"status {process.returncode}")
+            self.ends_in_a_second("the display stopped at the start", process, signal.SIGINT,
+                                  said="bke: the display does not answer; ending without it")
+        finally:
+            server.close()
+
+        # In the middle of the demonstration, and as the window closes.
+        for signum in (signal.SIGINT, signal.SIGTERM):
+            server = Stopped()
+            try:
+                bke = Bke(self.bke_binary, server.display, self.work, "DEMO", BKE_SCALE="1")
+                bke.wait_window()
+                time.sleep(1.0)
+                server.stop()
+                time.sleep(1.5)  # the demonstration draws on into the connection's buffer
+                sent = time.monotonic()
+                bke.process.send_signal(signum)
+                try:
+                    status = bke.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    status = None
+                took = time.monotonic() - sent
+                for reader in bke.readers:
+                    reader.join(timeout=10)
+                self.check(f"the display stopped in the demonstration: {signum.name} ends bke "
+                           f"within a second ({took:.2f} s) with status 0 and the closing screen",
+                           status == 0 and took < 1.0 and CLOSING in bke.output,
+                           f"status {status}, standard error {bke.errors}")
+            finally:
+                bke.stop()
+                server.close()
+
+        # After the game has ended: the window closes on a stopped server.
+        server = Stopped()
+        try:
+            bke = Bke(self.bke_binary, server.display, self.work, BKE_SCALE="1")
+            bke.wait_window()
+            server.stop()
+            sent = time.monotonic()
+            bke.process.send_signal(signal.SIGTERM)  # the host wakes on the signal alone
+            try:
+                status = bke.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                status = None
+            took = time.monotonic() - sent
+            for reader in bke.readers:
+                reader.join(timeout=10)
+            self.check(f"the display stopped as the window closes: SIGTERM ends bke within a "
+                       f"second ({took:.2f} s) with status 0 and the closing screen",
+                       status == 0 and took < 1.0 and CLOSING in bke.output,
+                       f"status {status}, standard error {bke.errors}")
+        finally:
+            bke.stop()
+            server.close()
+
+    def fullscreen_without_window_manager(self, display):
+        """With no window manager F11 changes nothing: it says so and keeps
+        nothing in the settings file."""
+        config = os.path.join(self.work, "config", "bke", "settings")
+        if os.path.exists(config):
+            os.remove(config)
+        bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1")
+        try:
+            bke.wait_window()
+            bke.key("F11")
+            said = f"{TITLE} - cannot change to full screen: the window manager did not do it"
+            self.check("without a window manager F11 says it could not change",
+                       wait_for(lambda: bke.title() == said, 5), bke.title())
+            self.check("the window kept its size", bke.size() == (640, 480), str(bke.size()))
+            bke.key("space")
+            bke.key("Escape")
+            self.exits_cleanly("Esc after F11", bke, bke.wait_exit(), [
+                "bke: cannot change to full screen: the window manager did not do it"])
+            self.check("F11 that changed nothing keeps nothing in the settings file",
+                       not os.path.exists(config) or "fullscreen" not in open(config).read())
+        finally:
+            bke.stop()
+
+    def fullscreen_with_window_manager(self, display):
+        """Under openbox F11 goes to full screen and back, each kept."""
+        if not shutil.which("openbox"):
+            print("skipped: F11 under a window manager (openbox is not installed)")
+            return
+        config = os.path.join(self.work, "config", "bke", "settings")
+        env = environment(display, self.work)
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        bke = None
+        try:
+            time.sleep(1.0)  # openbox has taken the screen
+            bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1")
+            bke.wait_window()
+            bke.key("F11")
+            self.check("under openbox F11 says full screen",
+                       wait_for(lambda: bke.title() == f"{TITLE} - full screen", 5), bke.title())
+            self.check("the window covers the screen", bke.size() == window_test.SCREEN,
+                       str(bke.size()))
+            self.check("full screen is kept in the settings file",
+                       wait_for(lambda: os.path.exists(config) and
+                                "fullscreen = 1\n" in open(config).read(), 5))
+            bke.key("F11")
+            self.check("F11 again says in a window",
+                       wait_for(lambda: bke.title() == f"{TITLE} - in a window", 5), bke.title())
+            self.check("a window is kept in the settings file",
+                       wait_for(lambda: "fullscreen = 0\n" in open(config).read(), 5))
+            bke.key("space")
+            bke.key("Escape")
+            self.exits_cleanly("Esc after F11 twice", bke, bke.wait_exit(),
+                               ["bke: full screen", "bke: in a window"])
+        finally:
+            if bke:
+                bke.stop()
+            manager.terminate()
+            manager.wait(timeout=10)
+
+    def run(self, display):
+        self.reader_gone_from_standard_error(display)
+        self.early_signals(display)
+        self.stopped_display()
+        self.fullscreen_without_window_manager(display)
+        self.fullscreen_with_window_manager(display)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    binary, work = (os.path.abspath(a) for a in sys.argv[1:])
+    run_checks(lambda w: Checks(binary, w), work, tools=("Xvfb", "xdotool"))
+
+
+if __name__ == "__main__":
+    main()
