@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """End-to-end test of the real bke when the world around it fails, under
-Xvfb: standard error a pipe whose reader has gone, SIGINT and SIGTERM in the
-first moments, a display that stops answering (its Xvfb stopped with
-SIGSTOP) at the start, in the middle of the demonstration and as the window
-closes, and F11 with and without a window manager.
+Xvfb: --help and --version with standard output closed, a FIFO and
+/dev/zero as user-dirs.dirs for F12, the closing screen on a narrow or
+colourless terminal, standard error a pipe whose reader has gone, SIGINT and
+SIGTERM in the first moments, a display that stops answering (its Xvfb
+stopped with SIGSTOP) at the start, in the middle of the demonstration and
+as the window closes, and F11 with and without a window manager.
 
 Each signal must end bke within a second, with the closing screen and
 status 0, however the display behaves.
@@ -13,6 +15,8 @@ Exit status 0 when every check passes, 77 when Xvfb or xdotool is missing,
 1 otherwise. openbox is needed only for F11 under a window manager.
 """
 import os
+import pty
+import re
 import shutil
 import signal
 import subprocess
@@ -264,7 +268,95 @@ class Checks(window_test.Checks):
             manager.terminate()
             manager.wait(timeout=10)
 
+    def pictures_with_hostile_user_dirs(self, display):
+        """In the home directory F12 reads user-dirs.dirs: a FIFO or /dev/zero
+        there is passed over with a warning, and the picture goes into the
+        home directory, at once."""
+        for name, make in (("a FIFO", os.mkfifo),
+                           ("/dev/zero", lambda path: os.symlink("/dev/zero", path))):
+            home = os.path.join(self.work, "home-" + name.strip("/").replace(" ", "-"))
+            os.makedirs(os.path.join(home, ".config"))
+            user_dirs = os.path.join(home, ".config", "user-dirs.dirs")
+            make(user_dirs)
+            bke = Bke(self.bke_binary, display, self.work, cwd=home, HOME=home, BKE_SCALE="1",
+                      XDG_CONFIG_HOME="")
+            try:
+                bke.wait_window()
+                bke.key("F12")
+                where = os.path.join(home, "bke-0001.png")
+                self.check(f"with user-dirs.dirs {name} F12 saves into the home directory at once",
+                           wait_for(lambda: bke.title() == f"{TITLE} - saved {where}", 5),
+                           bke.title())
+                bke.key("space")
+                bke.key("Escape")
+                self.exits_cleanly(f"Esc after F12 with user-dirs.dirs {name}", bke,
+                                   bke.wait_exit(), [
+                                       f"bke: cannot read {user_dirs}: not a plain file; the "
+                                       "pictures directory is the home directory",
+                                       f"bke: saved {where}"])
+            finally:
+                bke.stop()
+
+    def closing_screen_on_a_terminal(self, display):
+        """On a terminal 50 columns wide no row of the closing screen that
+        fits wraps; TERM=dumb and no TERM get no colour escapes."""
+        for term, columns in (("xterm", 50), ("xterm", 100), ("dumb", 80), (None, 80)):
+            leader, follower = pty.openpty()
+            subprocess.run(["stty", "cols", str(columns), "rows", "30"], stdin=follower,
+                           check=True)
+            env = environment(display, self.work)
+            env.pop("TERM", None)
+            if term:
+                env["TERM"] = term
+            process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                       stdin=subprocess.DEVNULL, stdout=follower,
+                                       stderr=subprocess.DEVNULL)
+            os.close(follower)
+            output = b""
+            try:
+                wait_for(lambda: windows(env), 20)
+                time.sleep(0.5)
+                process.send_signal(signal.SIGINT)
+                process.wait(timeout=10)
+                while True:
+                    try:
+                        chunk = os.read(leader, 65536)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    output += chunk
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+                os.close(leader)
+            text = output.decode(errors="replace")
+            rows = text.split("\r", 1)[-1].split("\r\n")[:-1]  # after the fresh line
+            plain = [re.sub(r"\x1b\[[0-9;]*m", "", row) for row in rows]
+            wrapped = [row for row in plain if len(row) > columns and len(row.rstrip()) <= columns]
+            name = f"TERM={term}" if term else "no TERM"
+            self.check(f"{name}, {columns} columns: the closing screen's 11 rows, none that fits "
+                       "wrapped", len(rows) == 11 and not wrapped and CLOSING.decode() in text,
+                       f"{len(rows)} rows, wrapped {wrapped!r}")
+            self.check(f"{name}: colour escapes only where TERM has colours",
+                       ("\x1b[" in text) == (term == "xterm"), repr(text[:200]))
+
+    def help_and_version_with_output_closed(self):
+        """bke --help >&- and --version >&-: status 1 and one line."""
+        for option in ("--help", "--version"):
+            result = subprocess.run([self.bke_binary, option], stdin=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE, timeout=15,
+                                    preexec_fn=lambda: os.close(1))
+            lines = result.stderr.decode(errors="replace").splitlines()
+            self.check(f"{option} >&- ends with status 1 and one line",
+                       result.returncode == 1 and len(lines) == 1 and "closed" in lines[0],
+                       f"status {result.returncode}, standard error {lines}")
+
     def run(self, display):
+        self.help_and_version_with_output_closed()
+        self.pictures_with_hostile_user_dirs(display)
+        self.closing_screen_on_a_terminal(display)
         self.reader_gone_from_standard_error(display)
         self.early_signals(display)
         self.stopped_display()
