@@ -30,6 +30,7 @@ import window_test  # noqa: E402
 from window_test import TITLE, Bke, VirtualDisplay, run_checks  # noqa: E402
 
 CLOSING = b"Boter, Kaas en Eieren"  # a line of the closing screen
+STUCK = "bke: the display does not answer; ending without it"
 
 
 def environment(display, work):
@@ -140,6 +141,18 @@ class Checks(window_test.Checks):
                 time.sleep(delay)
                 self.ends_in_a_second(f"{delay * 1000:.0f} ms after the start", process, signum,
                                       said=None)
+        # A signal ignored by the parent (a shell script's background job has
+        # SIGINT ignored) stays ignored.
+        process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE,
+                                   preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_IGN))
+        wait_for(lambda: windows(env), 20)
+        process.send_signal(signal.SIGINT)
+        time.sleep(1.0)
+        self.check("SIGINT ignored when bke started stays ignored", process.poll() is None,
+                   f"status {process.returncode}")
+        self.ends_in_a_second("with SIGINT ignored", process, signal.SIGTERM)
 
     def stopped_display(self):
         """The X server stops answering: SIGSTOP, as a dead SSH link leaves it."""
@@ -155,7 +168,7 @@ class Checks(window_test.Checks):
             self.check("with the display stopped, bke waits for it at the start",
                        process.poll() is None, f"status {process.returncode}")
             self.ends_in_a_second("the display stopped at the start", process, signal.SIGINT,
-                                  said="bke: the display does not answer; ending without it")
+                                  said=STUCK)
         finally:
             server.close()
 
@@ -178,9 +191,10 @@ class Checks(window_test.Checks):
                 for reader in bke.readers:
                     reader.join(timeout=10)
                 self.check(f"the display stopped in the demonstration: {signum.name} ends bke "
-                           f"within a second ({took:.2f} s) with status 0 and the closing screen",
-                           status == 0 and took < 1.0 and CLOSING in bke.output,
-                           f"status {status}, standard error {bke.errors}")
+                           f"within a second ({took:.2f} s) with status 0, the closing screen "
+                           "and one line that says why",
+                           status == 0 and took < 1.0 and CLOSING in bke.output and
+                           bke.errors == [STUCK], f"status {status}, standard error {bke.errors}")
             finally:
                 bke.stop()
                 server.close()
@@ -201,9 +215,10 @@ class Checks(window_test.Checks):
             for reader in bke.readers:
                 reader.join(timeout=10)
             self.check(f"the display stopped as the window closes: SIGTERM ends bke within a "
-                       f"second ({took:.2f} s) with status 0 and the closing screen",
-                       status == 0 and took < 1.0 and CLOSING in bke.output,
-                       f"status {status}, standard error {bke.errors}")
+                       f"second ({took:.2f} s) with status 0, the closing screen and one line "
+                       "that says why",
+                       status == 0 and took < 1.0 and CLOSING in bke.output and
+                       bke.errors == [STUCK], f"status {status}, standard error {bke.errors}")
         finally:
             bke.stop()
             server.close()

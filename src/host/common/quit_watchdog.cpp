@@ -62,15 +62,17 @@ void Watch() {
     if (hostWake) std::thread(hostWake).detach();
   }
   SleepFor(kQuitGrace);
+  constexpr const char* kSaid = "bke: the display does not answer; ending without it\n";
   int expected = kEnded;
   if (phase.compare_exchange_strong(expected, kWriting)) {
     // The game has written its closing screen; the window system holds
     // the host as it closes.
+    WriteAll(STDERR_FILENO, kSaid);
     ::_exit(WriteClosingScreen(gameStatus, outputClosed));
   }
   expected = kPlaying;
   if (phase.compare_exchange_strong(expected, kWriting)) {
-    WriteAll(STDERR_FILENO, "bke: the display does not answer; ending without it\n");
+    WriteAll(STDERR_FILENO, kSaid);
     ::_exit(WriteClosingScreen(0, outputClosed, madeAhead));
   }
   // The main thread is writing the closing screen: a moment more for a slow
@@ -96,8 +98,13 @@ void StartQuitWatchdog(bool outputWasClosed, const TextScreen& closingScreen) {
   pthread_sigmask(SIG_BLOCK, &all, &before);
   std::thread(Watch).detach();
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    // One that the parent ignores stays ignored, as for a job that a shell
+    // script starts in the background.
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 bool QuitSignalled() { return signalled != 0; }

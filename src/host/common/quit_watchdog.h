@@ -23,7 +23,8 @@ inline constexpr double kQuitGrace = 0.5;  // seconds
 
 // Call first in main, before anything slow: from here on SIGPIPE is ignored
 // (a reader that has gone away gives EPIPE instead, which each writer
-// handles) and SIGINT and SIGTERM are caught. `outputWasClosed` as
+// handles) and SIGINT and SIGTERM are caught (unless they were ignored when
+// the program started: then they stay so). `outputWasClosed` as
 // OpenMissingStandardDescriptors said; `closingScreen` is the text screen
 // of the closing screen, for a game stuck before it could write its own.
 void StartQuitWatchdog(bool outputWasClosed, const TextScreen& closingScreen);
