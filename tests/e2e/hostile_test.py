@@ -368,7 +368,39 @@ class Checks(window_test.Checks):
                        result.returncode == 1 and len(lines) == 1 and "closed" in lines[0],
                        f"status {result.returncode}, standard error {lines}")
 
+    def signal_during_the_error_report(self, display):
+        """SIGINT while the font error report waits for its key on a terminal
+        ends bke at once with status 1, the terminal's modes put back."""
+        import termios
+        alone = os.path.join(self.work, "alone")
+        os.makedirs(os.path.join(alone, "system.zfx"))  # a directory: opening it fails
+        binary = os.path.join(alone, "bke")  # no font beside it
+        shutil.copy(self.bke_binary, binary)
+        leader, follower = pty.openpty()
+        modes = termios.tcgetattr(follower)
+        process = subprocess.Popen([binary], cwd=alone, env=environment(display, self.work),
+                                   stdin=follower, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+        try:
+            waiting = wait_for(lambda: termios.tcgetattr(follower)[3] != modes[3], 10)
+            self.check("the error report waits for a key with the terminal in raw mode", waiting)
+            sent = time.monotonic()
+            process.send_signal(signal.SIGINT)
+            status = process.wait(timeout=10)
+            took = time.monotonic() - sent
+            self.check(f"SIGINT at the error report ends bke with status 1 ({took:.2f} s), "
+                       "the terminal's modes as they were",
+                       status == 1 and took < 1.0 and termios.tcgetattr(follower) == modes,
+                       f"status {status}")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(leader)
+            os.close(follower)
+
     def run(self, display):
+        self.signal_during_the_error_report(display)
         self.help_and_version_with_output_closed()
         self.pictures_with_hostile_user_dirs(display)
         self.closing_screen_on_a_terminal(display)

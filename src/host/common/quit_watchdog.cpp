@@ -91,7 +91,10 @@ void StartQuitWatchdog(bool outputWasClosed, const TextScreen& closingScreen) {
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART, as SDL's own handlers had none: a blocking read (the
+  // error report's "Hit any key") ends with EINTR and the program goes on
+  // to its end, the terminal put back as it was.
+  action.sa_flags = 0;
   // The watchdog takes no signal: they go to the threads that wait for them.
   sigset_t all, before;
   sigfillset(&all);

@@ -410,6 +410,11 @@ double SdlHost::ShowDueAt(const Machine& m) const {
 }
 
 void SdlHost::WaitForEvent(Machine& m, double seconds) {
+  // A signal that came before the host could be woken for it.
+  if (QuitSignalled()) {
+    HandleQueued(m);
+    return;
+  }
   // Whole milliseconds, rounded up so that a wait for the next clock tick
   // does not wake just before it and spin; -1 waits without a time-out. The
   // wait gathers what the window system has sent; the queue is then
