@@ -54,6 +54,27 @@ def wait_for(condition, timeout):
     return condition()
 
 
+def caught(pid, signum):
+    """Whether process `pid` has a handler for `signum` (SigCgt)."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("SigCgt:"):
+                    return int(line.split()[1], 16) >> (signum - 1) & 1 == 1
+    except OSError:
+        pass
+    return False
+
+
+def x_connection(pid):
+    """Whether process `pid` has a socket open (its X connection)."""
+    try:
+        return any(os.readlink(f"/proc/{pid}/fd/{fd}").startswith("socket:")
+                   for fd in os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return False
+
+
 class Stopped:
     """An Xvfb of its own, stopped with SIGSTOP as a dead link would leave it
     and always continued (and ended) afterwards."""
@@ -130,17 +151,30 @@ class Checks(window_test.Checks):
                 process.wait()
 
     def early_signals(self, display):
-        """SIGINT and SIGTERM while bke starts (reading its settings, starting
-        SDL, before the window opens) end it as they do later."""
+        """SIGINT and SIGTERM while bke starts (before its settings are read,
+        SDL started, the display opened) end it as they do later: from the
+        moment its handlers are there, which /proc/PID/status shows."""
         env = environment(display, self.work)
-        for delay in (0.02, 0.04, 0.08, 0.15):
+        for signum in (signal.SIGINT, signal.SIGTERM):
+            process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+            started = time.monotonic()
+            while not caught(process.pid, signum) and process.poll() is None:
+                time.sleep(0.0002)
+            found = time.monotonic() - started
+            connected = x_connection(process.pid)
+            self.ends_in_a_second(f"as soon as it is caught ({found * 1000:.0f} ms after the start"
+                                  f"{', with the display open' if connected else ''})", process,
+                                  signum)
+            self.check(f"{signum.name} is caught before the display is opened", not connected)
+        for delay in (0.08, 0.15):
             for signum in (signal.SIGINT, signal.SIGTERM):
                 process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                            stderr=subprocess.PIPE)
                 time.sleep(delay)
-                self.ends_in_a_second(f"{delay * 1000:.0f} ms after the start", process, signum,
-                                      said=None)
+                self.ends_in_a_second(f"{delay * 1000:.0f} ms after the start", process, signum)
         # A signal ignored by the parent (a shell script's background job has
         # SIGINT ignored) stays ignored.
         process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
@@ -414,6 +448,9 @@ class Checks(window_test.Checks):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
+    # A test started in the background of a script has SIGINT ignored, and
+    # bke would keep it so; its own handler gives every bke the default.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     binary, work = (os.path.abspath(a) for a in sys.argv[1:])
     run_checks(lambda w: Checks(binary, w), work, tools=("Xvfb", "xdotool"))
 
