@@ -21,7 +21,7 @@ namespace bke {
 
 inline constexpr double kQuitGrace = 0.5;  // seconds
 
-// Call first in main, before anything slow: from here on SIGPIPE is ignored
+// Call in main before anything slow: from here on SIGPIPE is ignored
 // (a reader that has gone away gives EPIPE instead, which each writer
 // handles) and SIGINT and SIGTERM are caught (unless they were ignored when
 // the program started: then they stay so). `outputWasClosed` as
