@@ -287,11 +287,13 @@ class Checks(window_test.Checks):
             return
         config = os.path.join(self.work, "config", "bke", "settings")
         env = environment(display, self.work)
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ready = os.path.join(self.work, "openbox-ready")
+        # openbox runs its --startup command once it manages the screen.
+        manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", f"touch {ready}"],
+                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         bke = None
         try:
-            time.sleep(1.0)  # openbox has taken the screen
+            self.check("openbox has started", wait_for(lambda: os.path.exists(ready), 20))
             bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1")
             bke.wait_window()
             bke.key("F11")
@@ -364,7 +366,6 @@ class Checks(window_test.Checks):
             output = b""
             try:
                 wait_for(lambda: windows(env), 20)
-                time.sleep(0.5)
                 process.send_signal(signal.SIGINT)
                 process.wait(timeout=10)
                 while True:
