@@ -27,6 +27,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import window_test  # noqa: E402
+from virtual_display import RunFolders, wait_for  # noqa: E402
 from window_test import TITLE, Bke, VirtualDisplay, run_checks  # noqa: E402
 
 CLOSING = b"Boter, Kaas en Eieren"  # a line of the closing screen
@@ -34,24 +35,15 @@ STUCK = "bke: the display does not answer; ending without it"
 
 
 def environment(display, work):
-    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-               BKE_SCALE="1", XDG_CONFIG_HOME=os.path.join(work, "config"))
-    env["LSAN_OPTIONS"] = f"suppressions={os.path.join(HERE, 'lsan.supp')}:print_suppressions=0"
-    return env
+    """bke's environment with the run's own folders under `work`."""
+    supp = os.path.join(HERE, "lsan.supp")
+    return RunFolders(work).env(display, SDL_AUDIODRIVER="dummy", BKE_SCALE="1",
+                                LSAN_OPTIONS=f"suppressions={supp}:print_suppressions=0")
 
 
 def windows(env):
     return subprocess.run(["xdotool", "search", "--name", f"^{TITLE}"], env=env,
                           capture_output=True, text=True, timeout=30).stdout.split()
-
-
-def wait_for(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return condition()
 
 
 def caught(pid, signum):
