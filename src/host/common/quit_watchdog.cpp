@@ -96,16 +96,16 @@ void StartQuitWatchdog(bool outputWasClosed, const TextScreen& closingScreen) {
   // to its end, the terminal put back as it was.
   action.sa_flags = 0;
   // The watchdog takes no signal: they go to the threads that wait for them.
-  sigset_t all, before;
+  sigset_t all, mask;
   sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
+  pthread_sigmask(SIG_BLOCK, &all, &mask);
   std::thread(Watch).detach();
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   for (const int signal : {SIGINT, SIGTERM}) {
     // One that the parent ignores stays ignored, as for a job that a shell
     // script starts in the background.
-    struct sigaction before {};
-    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    struct sigaction inherited {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
   }
 }
