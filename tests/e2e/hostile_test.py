@@ -155,11 +155,18 @@ class Checks(window_test.Checks):
             while not caught(process.pid, signum) and process.poll() is None:
                 time.sleep(0.0002)
             found = time.monotonic() - started
-            connected = x_connection(process.pid)
-            self.ends_in_a_second(f"as soon as it is caught ({found * 1000:.0f} ms after the start"
-                                  f"{', with the display open' if connected else ''})", process,
-                                  signum)
-            self.check(f"{signum.name} is caught before the display is opened", not connected)
+            self.ends_in_a_second(f"as soon as it is caught ({found * 1000:.0f} ms after the start)",
+                                  process, signum)
+        # The handlers come before the display: once the X connection is
+        # open they are there (looked at in this order, free of any race).
+        process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        while not x_connection(process.pid) and process.poll() is None:
+            time.sleep(0.0002)
+        self.check("SIGINT and SIGTERM are caught by the time the display is opened",
+                   caught(process.pid, signal.SIGINT) and caught(process.pid, signal.SIGTERM))
+        self.ends_in_a_second("with the display just opened", process, signal.SIGTERM)
         for delay in (0.08, 0.15):
             for signum in (signal.SIGINT, signal.SIGTERM):
                 process = subprocess.Popen([self.bke_binary], cwd=self.work, env=env,
