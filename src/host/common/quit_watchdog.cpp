@@ -9,6 +9,7 @@
 #include <csignal>
 #include <ctime>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "host/common/terminal_output.h"
@@ -59,7 +60,11 @@ void Watch() {
   }
   {
     std::lock_guard<std::mutex> lock(wakeLock);
-    if (hostWake) std::thread(hostWake).detach();
+    try {
+      if (hostWake) std::thread(hostWake).detach();
+    } catch (const std::system_error&) {
+      // No thread to spare: the host sees the signal at its next look.
+    }
   }
   SleepFor(kQuitGrace);
   constexpr const char* kSaid = "bke: the display does not answer; ending without it\n";
