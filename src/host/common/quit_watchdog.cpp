@@ -104,7 +104,11 @@ void StartQuitWatchdog(bool outputWasClosed, const TextScreen& closingScreen) {
   sigset_t all, mask;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &mask);
-  std::thread(Watch).detach();
+  try {
+    std::thread(Watch).detach();
+  } catch (const std::system_error&) {
+    // No watchdog: the signals still end the game, unless the display hangs.
+  }
   pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   for (const int signal : {SIGINT, SIGTERM}) {
     // One that the parent ignores stays ignored, as for a job that a shell
