@@ -152,7 +152,10 @@ void RemoveStaleTemporaries(const std::string& path, double olderThanSeconds) {
   const std::string prefix = file.filename().string() + ".";
   std::error_code ec;
   const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+  // increment(ec), not ++: a folder that fails while it is read must not throw.
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
     // mkstemp's six characters are letters and digits.
     if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
