@@ -28,6 +28,7 @@ volatile std::sig_atomic_t signalled = 0;
 int signalPipe[2] = {-1, -1};
 std::atomic<int> phase{kPlaying};
 std::atomic<int> gameStatus{0};
+std::atomic<double> gameEndedAt{0};  // CLOCK_MONOTONIC seconds
 bool outputClosed = false;
 TextScreen madeAhead;
 std::mutex wakeLock;
@@ -43,7 +44,14 @@ void OnQuitSignal(int) {
   errno = saved;
 }
 
+double Seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void SleepFor(double seconds) {
+  if (seconds <= 0) return;
   timespec left{static_cast<time_t>(seconds),
                 static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -68,17 +76,22 @@ void Watch() {
   }
   SleepFor(kQuitGrace);
   constexpr const char* kSaid = "bke: the display does not answer; ending without it\n";
-  int expected = kEnded;
-  if (phase.compare_exchange_strong(expected, kWriting)) {
-    // The game has written its closing screen; the window system holds
-    // the host as it closes.
-    WriteAll(STDERR_FILENO, kSaid);
-    ::_exit(WriteClosingScreen(gameStatus, outputClosed));
-  }
-  expected = kPlaying;
-  if (phase.compare_exchange_strong(expected, kWriting)) {
+  int seen = kPlaying;
+  if (phase.compare_exchange_strong(seen, kWriting)) {
+    // The game never reached its closing screen: stuck in the window system.
     WriteAll(STDERR_FILENO, kSaid);
     ::_exit(WriteClosingScreen(0, outputClosed, madeAhead));
+  }
+  if (seen == kEnded) {
+    // The game has written its closing screen and the host is closing (the
+    // last sound heard out, up to 0.3 s, then the window): as long again
+    // from the game's end.
+    SleepFor(gameEndedAt + kQuitGrace - Seconds());
+    int ended = kEnded;
+    if (phase.compare_exchange_strong(ended, kWriting)) {
+      WriteAll(STDERR_FILENO, kSaid);
+      ::_exit(WriteClosingScreen(gameStatus, outputClosed));
+    }
   }
   // The main thread is writing the closing screen: a moment more for a slow
   // terminal, then the program ends as the game did.
@@ -130,6 +143,7 @@ void SetQuitWake(std::function<void()> wake) {
 
 void GameEnded(int status) {
   gameStatus = status;
+  gameEndedAt = Seconds();
   int expected = kPlaying;
   if (!phase.compare_exchange_strong(expected, kEnded)) Block();
 }

@@ -8,9 +8,11 @@
 // ends with status 0. But a call into the window system can block for good
 // (XOpenDisplay at the start, SDL_DestroyWindow at the end, any request
 // once the connection's buffer is full), and no signal brings it back. So a
-// thread of its own watches: when the program has not ended kQuitGrace
-// after a signal, it writes the closing screen itself (the game's own when
-// it has one, else the one made ahead) and ends the process.
+// thread of its own watches: when the game has not ended kQuitGrace after a
+// signal, or the program kQuitGrace after the game's end (time enough to
+// hear out the last sound and close the window), it writes the closing
+// screen itself (the game's own when it has one, else the one made ahead)
+// and ends the process.
 #pragma once
 
 #include <functional>
