@@ -6,6 +6,7 @@
 #include "font/font.h"
 #include "game/program.h"
 #include "host/common/host_options.h"
+#include "host/common/quit_watchdog.h"
 #include "host/common/terminal_output.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/command_line.h"
@@ -18,15 +19,19 @@ int main(int argc, char** argv) {
   const bke::HostOptions options = bke::ParseHostOptions({argv + 1, argv + argc});
   switch (options.action) {
     case bke::HostOptions::Action::kHelp:
-      return bke::WriteText(bke::UsageText());
+      return bke::WriteText(bke::UsageText(), outputWasClosed);
     case bke::HostOptions::Action::kVersion:
-      return bke::WriteText("bke " BKE_VERSION "\n");
+      return bke::WriteText("bke " BKE_VERSION "\n", outputWasClosed);
     case bke::HostOptions::Action::kUsageError:
       std::fprintf(stderr, "bke: %s (bke --help lists the options)\n", options.error.c_str());
       return 2;
     case bke::HostOptions::Action::kRun:
       break;
   }
+  // Before anything slow (SDL, the display), so that SIGINT and SIGTERM end
+  // the game the same way from its first moment; SDL then keeps its hands
+  // off them.
+  bke::StartQuitWatchdog(outputWasClosed, bke::ClosingScreenAhead());
   std::unique_ptr<bke::Host> host = bke::OpenSdlHost(options.settings, &bke::glyphs);
   if (!host) return 1;
   bke::ResetMachine(*host);
@@ -37,7 +42,8 @@ int main(int argc, char** argv) {
   bke::machine.programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   bke::machine.dataDir = BKE_DATADIR;
   const int status = bke::RunBke();
+  bke::GameEnded(status);
   host.reset();  // close the window before the shell takes over
   // The text screen outlives the window: its rows go to the terminal.
-  return bke::WriteClosingScreen(status, outputWasClosed);
+  return bke::FinishProgram(status);
 }

@@ -25,4 +25,14 @@ int RunBke() {
   return 0;
 }
 
+TextScreen ClosingScreenAhead() {
+  try {
+    ClosingScreenPoint();
+  } catch (const ProgramEnd&) {
+  }
+  const TextScreen text = machine.text;
+  machine = Machine{};
+  return text;
+}
+
 }  // namespace bke

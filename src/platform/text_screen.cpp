@@ -133,18 +133,19 @@ void PrintText(const std::string& text) {
   t.lastRowWritten = std::max(t.lastRowWritten, t.row - 1);
 }
 
-std::vector<std::span<const TextScreen::Cell>> TextScreenRows() {
+std::vector<std::span<const TextScreen::Cell>> TextScreenRows(const TextScreen& text) {
   std::vector<std::span<const TextScreen::Cell>> rows;
-  for (int row = 1; row <= machine.text.lastRowWritten; ++row) {
+  for (int row = 1; row <= text.lastRowWritten; ++row) {
+    const TextScreen::Cell* start = &text.cells[(row - 1) * TextScreen::kColumns];
     int end = TextScreen::kColumns;
-    while (end > 0 && At(row, end).ch == ' ') --end;
-    rows.emplace_back(&At(row, 1), static_cast<size_t>(end));
+    while (end > 0 && start[end - 1].ch == ' ') --end;
+    rows.emplace_back(start, static_cast<size_t>(end));
   }
   return rows;
 }
 
-std::string TextScreenDump(bool ansi) {
-  const auto rows = TextScreenRows();
+std::string TextScreenDump(bool ansi, const TextScreen& text, size_t columns) {
+  const auto rows = TextScreenRows(text);
   if (!ansi) {
     std::string out;
     for (const auto row : rows) {
@@ -159,6 +160,7 @@ std::string TextScreenDump(bool ansi) {
   // line feed, so that no terminal paints the next line black when it scrolls.
   size_t width = 0;
   for (const auto row : rows) width = std::max(width, row.size());
+  width = std::min(width, columns);
   std::string out;
   for (const auto row : rows) {
     out += "\x1b[40m";
@@ -170,7 +172,7 @@ std::string TextScreenDump(bool ansi) {
       }
       out += Cp437ToUtf8(cell.ch);
     }
-    out += std::string(width - row.size(), ' ') + "\x1b[0m\n";
+    out += std::string(width - std::min(width, row.size()), ' ') + "\x1b[0m\n";
   }
   return out;
 }

@@ -21,13 +21,17 @@ void PrintText(const std::string& text);
 // The text screen as it outlives the program: rows 1 to the last row
 // written, as they stand, each with its trailing blanks dropped (leading
 // blanks kept, so every text keeps its column).
-std::vector<std::span<const TextScreen::Cell>> TextScreenRows();
+std::vector<std::span<const TextScreen::Cell>> TextScreenRows(
+    const TextScreen& text = machine.text);
 
 // Those rows in code page 437 as UTF-8, each ended by a line feed. With
 // `ansi`, for a terminal, each row is written on the text screen's black,
-// padded with black blanks to the width of the widest row, each run of
-// colour preceded by its ANSI colour, and the colours reset at the row's end.
-std::string TextScreenDump(bool ansi);
+// padded with black blanks to the width of the widest row but never past
+// `columns` (a terminal that narrow would wrap the blanks onto a line of
+// their own), each run of colour preceded by its ANSI colour, and the
+// colours reset at the row's end.
+std::string TextScreenDump(bool ansi, const TextScreen& text = machine.text,
+                           size_t columns = TextScreen::kColumns);
 
 // The Unicode character of a code page 437 code, as UTF-8.
 std::string Cp437ToUtf8(unsigned char code);

@@ -44,16 +44,17 @@ TEST(ChoosePictureDirectory, LeavesTheHomeDirectoryClean) {
   };
   char saved[4096];
   ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+  std::vector<std::string> warnings;
 
   ASSERT_EQ(::chdir((dir / "home").c_str()), 0);
-  const PictureDirectory inHome = ChoosePictureDirectory(getEnv);
+  const PictureDirectory inHome = ChoosePictureDirectory(getEnv, warnings);
   EXPECT_TRUE(inHome.fallback);
   EXPECT_EQ(inHome.path, dir / "home/Bilder");
   struct stat st;
   EXPECT_EQ(::stat(inHome.path.c_str(), &st), 0);
 
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  const PictureDirectory elsewhere = ChoosePictureDirectory(getEnv);
+  const PictureDirectory elsewhere = ChoosePictureDirectory(getEnv, warnings);
   EXPECT_FALSE(elsewhere.fallback);
   EXPECT_EQ(elsewhere.path, ".");
   ASSERT_EQ(::chdir(saved), 0);
@@ -70,10 +71,13 @@ TEST(ChoosePictureDirectory, PassesOverACurrentDirectoryThatCannotBeWritten) {
       [&]() -> std::string {
         char saved[4096];
         if (!::getcwd(saved, sizeof saved) || ::chdir((dir / "locked").c_str()) != 0) return "";
-        const PictureDirectory d = ChoosePictureDirectory([&](const char* name) -> const char* {
-          const auto it = env.find(name);
-          return it == env.end() ? nullptr : it->second.c_str();
-        });
+        std::vector<std::string> warnings;
+        const PictureDirectory d = ChoosePictureDirectory(
+            [&](const char* name) -> const char* {
+              const auto it = env.find(name);
+              return it == env.end() ? nullptr : it->second.c_str();
+            },
+            warnings);
         [[maybe_unused]] const int back = ::chdir(saved);
         return (d.fallback ? "pictures " : "current ") + d.path;
       },

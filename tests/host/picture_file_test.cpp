@@ -4,7 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,12 +64,31 @@ TEST(WritePictureFile, FailedWriteLeavesNoFile) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
+  EXPECT_EQ(file.error, "File too large");
   EXPECT_FALSE(FileExists(file.path));
   EXPECT_EQ(file.fd, -1);
   // The next picture takes the same number again.
   PictureFile again = ClaimPictureFile(dir.path());
   EXPECT_EQ(again.path, dir / "bke-0001.png");
   EXPECT_TRUE(WritePictureFile(again, kPicture));
+}
+
+// When no picture can be saved, the reason tells the cases apart: every
+// name taken, or the system's word for the directory or the disk.
+TEST(ClaimPictureFile, SaysWhyNoFileCouldBeClaimedOrWritten) {
+  TempDir dir;
+  for (int n = 1; n <= 9999; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "bke-%04d.png", n);
+    ::close(::open((dir / name).c_str(), O_WRONLY | O_CREAT, 0644));
+  }
+  const PictureFile full = ClaimPictureFile(dir.path());
+  EXPECT_EQ(full.fd, -1);
+  EXPECT_EQ(full.error, "all names from bke-0001.png to bke-9999.png are taken");
+  PictureFile missing = ClaimPictureFile(dir / "missing");
+  EXPECT_EQ(missing.error, "No such file or directory");
+  EXPECT_FALSE(WritePictureFile(missing, kPicture));
+  EXPECT_EQ(missing.error, "No such file or directory");  // kept, not overwritten
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "host/common/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,6 +114,73 @@ TEST(SettingsFile, AnUnreadableOrMalformedFileIsKeptAsItIs) {
   ::mkfifo((dir / "fifo").c_str(), 0644);  // must not wait for a writer
   EXPECT_FALSE(ReadSettingsFile(dir / "fifo", warnings).mayWrite);
   EXPECT_EQ(warnings.size(), 4u);
+}
+
+// A settings file kept as a symlink (as dotfile managers keep them) stays
+// one: the text goes to its target, through a temporary file beside the
+// target, and nothing is left beside either.
+TEST(SettingsFile, WritesThroughASymlinkToItsTarget) {
+  TempDir dir;
+  ::mkdir((dir / "dotfiles").c_str(), 0755);
+  ::mkdir((dir / "config").c_str(), 0755);
+  const std::string target = dir.Write("dotfiles/bke-settings", "volume = 40\n");
+  struct Case {
+    const char* link;
+    std::string to;
+  } cases[] = {
+      {"config/absolute", target},
+      {"config/relative", "../dotfiles/bke-settings"},
+      {"config/twice", "absolute"},  // a link to a link
+  };
+  for (const Case& c : cases) {
+    ::symlink(c.to.c_str(), (dir / c.link).c_str());
+    SettingsLayer layer;
+    layer.muted = true;
+    std::string error;
+    ASSERT_TRUE(WriteSettingsFile(dir / c.link, layer, error)) << c.link << ": " << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / c.link)) << c.link;
+    EXPECT_EQ(Contents(target), SettingsText(layer)) << c.link;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "dotfiles"), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "config"), {}), 3);
+  // A link to a file not made yet makes it there.
+  ::symlink("../dotfiles/new", (dir / "config/dangling").c_str());
+  std::string error;
+  ASSERT_TRUE(WriteSettingsFile(dir / "config/dangling", SettingsLayer{}, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "config/dangling"));
+  EXPECT_EQ(Contents(dir / "dotfiles/new"), SettingsText(SettingsLayer{}));
+}
+
+// A run killed while it saved left its temporary file: the next write
+// removes it, and only such files: none of another name, none that is
+// fresh (a game saving at this moment), none that is not a plain file.
+TEST(SettingsFile, RemovesTheTemporaryFilesOfAKilledRun) {
+  TempDir dir;
+  const std::string path = dir.Write("settings", "mute = 1\n");
+  auto aged = [&](const std::string& name, int seconds) {
+    const std::string file = dir.Write(name, "half");
+    const timespec times[2] = {{std::time(nullptr) - seconds, 0},
+                               {std::time(nullptr) - seconds, 0}};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+  };
+  aged("settings.a1B2c3", 3600);
+  aged("settings.Zz9900", 120);
+  aged("settings.fresh1", 0);
+  aged("settings.toolong7", 3600);
+  aged("settings.a-b_c3", 3600);
+  aged("other.a1B2c3", 3600);
+  aged("settings.txt", 3600);
+  ::mkdir((dir / "settings.dir123").c_str(), 0755);
+  std::string error;
+  ASSERT_TRUE(WriteSettingsFile(path, SettingsLayer{}, error)) << error;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.a1B2c3", "settings", "settings.a-b_c3",
+                                            "settings.dir123", "settings.fresh1",
+                                            "settings.toolong7", "settings.txt"}));
 }
 
 // A failed write leaves the old file whole and says why.

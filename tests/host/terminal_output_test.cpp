@@ -49,5 +49,14 @@ TEST(FreshLine, PutsTheCursorAtTheStartOfALineOfItsOwnWhereverItStood) {
   }
 }
 
+TEST(TerminalHasColours, NotForADumbTerminalOrNone) {
+  EXPECT_TRUE(TerminalHasColours("xterm-256color"));
+  EXPECT_TRUE(TerminalHasColours("linux"));
+  EXPECT_TRUE(TerminalHasColours("vt100"));
+  EXPECT_FALSE(TerminalHasColours("dumb"));
+  EXPECT_FALSE(TerminalHasColours(""));
+  EXPECT_FALSE(TerminalHasColours(nullptr));
+}
+
 }  // namespace
 }  // namespace bke

@@ -113,6 +113,21 @@ TEST_F(TextScreenTest, DumpForATerminalIsABlackBlockInTheTextScreensColours) {
   EXPECT_EQ(TextScreenDump(false), "Rood\n  Wit\n\nook\n");
 }
 
+// On a terminal narrower than the widest row the black block is only as
+// wide as the terminal: blanks past its edge would wrap into a line of
+// their own, and every row would take two.
+TEST_F(TextScreenTest, DumpForATerminalPadsNoWiderThanTheTerminal) {
+  SetDrawColor(15);
+  PrintText(std::string(62, '#'));
+  PrintText("");
+  PrintText("kort");
+  EXPECT_EQ(TextScreenDump(true, machine.text, 50),
+            "\x1b[40m\x1b[97m" + std::string(62, '#') + "\x1b[0m\n" +  // wider: as it is
+                "\x1b[40m" + std::string(50, ' ') + "\x1b[0m\n" + "\x1b[40m\x1b[97mkort" +
+                std::string(46, ' ') + "\x1b[0m\n");
+  EXPECT_EQ(TextScreenDump(true, machine.text, 80), TextScreenDump(true));
+}
+
 TEST_F(TextScreenTest, AnsiColoursFollowThePcOrder) {
   const int expected[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   for (int colour = 0; colour < 16; ++colour) {

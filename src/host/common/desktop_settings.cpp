@@ -1,5 +1,7 @@
 #include "host/common/desktop_settings.h"
 
+#include "host/common/quoted_text.h"
+
 namespace bke {
 
 DesktopSettings::DesktopSettings(const std::function<const char*(const char*)>& getEnv,
@@ -18,7 +20,8 @@ std::string DesktopSettings::Remember(const SettingsLayer& change) {
   Apply(change, written);
   std::string error;
   if (!WriteSettingsFile(path_, written, error)) {
-    return "bke: cannot save the settings in " + path_ + ": " + error;
+    return "bke: cannot save the settings in " + QuotedText(path_, kQuotedPathLength) + ": " +
+           error;
   }
   file_.settings = written;
   return {};

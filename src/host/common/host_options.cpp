@@ -1,5 +1,7 @@
 #include "host/common/host_options.h"
 
+#include "host/common/quoted_text.h"
+
 namespace bke {
 
 namespace {
@@ -76,12 +78,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
       }
       options.settings.*v.field = WholeNumber(value, v.lo, v.hi);
       if (!(options.settings.*v.field)) {
-        return fail(name + " \"" + value + "\" is not a whole number from " + std::to_string(v.lo) +
-                    " to " + std::to_string(v.hi));
+        return fail(name + " \"" + QuotedText(value) + "\" is not a whole number from " +
+                    std::to_string(v.lo) + " to " + std::to_string(v.hi));
       }
       known = true;
     }
-    if (!known) return fail("unknown option " + word);
+    if (!known) return fail("unknown option " + QuotedText(word));
   }
   return options;
 }

@@ -1,5 +1,7 @@
 #include "host/common/host_settings.h"
 
+#include "host/common/quoted_text.h"
+
 namespace bke {
 
 namespace {
@@ -12,7 +14,7 @@ void ReadNumber(const std::function<const char*(const char*)>& getEnv, const cha
   if (!value || !*value) return;
   out = WholeNumber(value, lo, hi);
   if (out) return;
-  warnings.push_back(std::string("bke: ") + name + "=\"" + value +
+  warnings.push_back(std::string("bke: ") + name + "=\"" + QuotedText(value) +
                      "\" is not a whole number from " + std::to_string(lo) + " to " +
                      std::to_string(hi) + "; using the default");
 }
@@ -66,7 +68,7 @@ SettingsLayer ReadEnvironment(const std::function<const char*(const char*)>& get
     if (value == "0" || value == "1") {
       layer.fullscreen = value == "1";
     } else {
-      warnings.push_back("bke: BKE_FULLSCREEN=\"" + value +
+      warnings.push_back("bke: BKE_FULLSCREEN=\"" + QuotedText(value) +
                          "\" is neither 0 (a window) nor 1 (full screen); using the default");
     }
   }

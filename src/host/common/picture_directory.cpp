@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
+
+#include "host/common/quoted_text.h"
+#include "host/common/small_file.h"
 
 namespace bke {
 
@@ -44,23 +46,28 @@ std::string PicturesDirFromUserDirs(const std::string& text, const std::string& 
   return found.empty() ? home : found;
 }
 
-std::string XdgPicturesDir(const std::function<const char*(const char*)>& getEnv) {
+std::string XdgPicturesDir(const std::function<const char*(const char*)>& getEnv,
+                           std::vector<std::string>& warnings) {
   const char* home = getEnv("HOME");
   if (!home || home[0] != '/') return {};
   const char* config = getEnv("XDG_CONFIG_HOME");
   const std::string configDir =
       config && config[0] == '/' ? std::string(config) : std::string(home) + "/.config";
-  std::ifstream file(configDir + "/user-dirs.dirs");
-  std::stringstream text;
-  text << file.rdbuf();
-  return PicturesDirFromUserDirs(text.str(), home);
+  const std::string path = configDir + "/user-dirs.dirs";
+  const SmallFile file = ReadSmallFile(path);
+  if (file.status == SmallFile::Status::kUnreadable) {
+    warnings.push_back("bke: cannot read " + QuotedText(path, kQuotedPathLength) + ": " +
+                       file.error + "; the pictures directory is the home directory");
+  }
+  return PicturesDirFromUserDirs(file.text, home);
 }
 
-PictureDirectory ChoosePictureDirectory(const std::function<const char*(const char*)>& getEnv) {
+PictureDirectory ChoosePictureDirectory(const std::function<const char*(const char*)>& getEnv,
+                                        std::vector<std::string>& warnings) {
   const char* home = getEnv("HOME");
   const bool inHome = home && *home && SameDirectory(".", home);
   if (!inHome && ::access(".", W_OK) == 0) return {".", false};
-  const std::string pictures = XdgPicturesDir(getEnv);
+  const std::string pictures = XdgPicturesDir(getEnv, warnings);
   if (pictures.empty()) return {".", false};
   std::error_code made;
   std::filesystem::create_directories(pictures, made);

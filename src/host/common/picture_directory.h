@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bke {
 
@@ -14,14 +15,20 @@ std::string PicturesDirFromUserDirs(const std::string& text, const std::string& 
 
 // The XDG pictures directory: from $XDG_CONFIG_HOME/user-dirs.dirs (else
 // ~/.config/user-dirs.dirs), else the home directory; empty without HOME.
-std::string XdgPicturesDir(const std::function<const char*(const char*)>& getEnv);
+// A user-dirs.dirs that is there but cannot be read as a small regular file
+// (a FIFO, a device, far too large) is passed over with a line in
+// `warnings`.
+std::string XdgPicturesDir(const std::function<const char*(const char*)>& getEnv,
+                           std::vector<std::string>& warnings);
 
 struct PictureDirectory {
   std::string path;       // "." for the current directory
   bool fallback = false;  // true: the pictures directory, not the current one
 };
 
-// The directory for pictures, made when it does not exist yet.
-PictureDirectory ChoosePictureDirectory(const std::function<const char*(const char*)>& getEnv);
+// The directory for pictures, made when it does not exist yet; problems add
+// lines to `warnings`.
+PictureDirectory ChoosePictureDirectory(const std::function<const char*(const char*)>& getEnv,
+                                        std::vector<std::string>& warnings);
 
 }  // namespace bke

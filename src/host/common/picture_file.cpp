@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "host/common/write_all.h"
 
@@ -20,15 +21,20 @@ PictureFile ClaimPictureFile(const std::string& directory) {
     // follow a symlink of that name. The picture is then written through
     // this descriptor, never by opening the name again.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) return {path, fd};
-    if (errno != EEXIST) return {};
+    if (fd >= 0) return {path, fd, {}};
+    if (errno != EEXIST) return {{}, -1, std::strerror(errno)};
   }
-  return {};
+  return {{}, -1, "all names from bke-0001.png to bke-9999.png are taken"};
 }
 
 bool WritePictureFile(PictureFile& file, const std::vector<uint8_t>& bytes) {
-  bool ok = file.fd >= 0 && WriteAll(file.fd, bytes.data(), bytes.size());
-  if (file.fd >= 0 && ::close(file.fd) != 0) ok = false;
+  if (file.fd < 0) return false;  // never claimed: `error` says why
+  bool ok = WriteAll(file.fd, bytes.data(), bytes.size());
+  if (!ok) file.error = std::strerror(errno != 0 ? errno : EIO);
+  if (::close(file.fd) != 0 && ok) {
+    ok = false;
+    file.error = std::strerror(errno);
+  }
   file.fd = -1;
   if (!ok && !file.path.empty()) ::unlink(file.path.c_str());
   return ok;

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
+#include "host/common/quoted_text.h"
+#include "host/common/small_file.h"
 #include "host/common/write_all.h"
 
 namespace bke {
@@ -64,7 +68,8 @@ SettingsLayer ParseSettings(const std::string& text, const std::string& where, b
     const size_t equals = line.find('=');
     if (equals == std::string::npos ||
         !SetFromLine(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), layer)) {
-      warnings.push_back("bke: " + where + " line " + std::to_string(number) + ": \"" + line +
+      warnings.push_back("bke: " + QuotedText(where, kQuotedPathLength) + " line " +
+                         std::to_string(number) + ": \"" + QuotedText(line) +
                          "\" is not understood; using the defaults and leaving the file as it is");
       ok = false;
       return {};
@@ -86,37 +91,16 @@ std::string SettingsText(const SettingsLayer& layer) {
 
 SettingsFile ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
   SettingsFile file;
-  // O_NONBLOCK: a FIFO in its place must not hold the game up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int code = fd < 0 ? errno : 0;
-    if (fd >= 0) ::close(fd);
-    if (code == ENOENT) return file;  // not written yet
-    warnings.push_back("bke: cannot read " + path + ": " +
-                       (code ? std::strerror(code) : "not a plain file") + "; using the defaults");
-    file.mayWrite = false;
-    return file;
-  }
-  // A settings file is a few lines: anything far larger is not one.
-  constexpr size_t kLimit = 64 * 1024;
-  std::string text;
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kLimit) {
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  const int readError = n < 0 ? errno : 0;
-  ::close(fd);
-  if (readError != 0 || text.size() > kLimit) {
-    warnings.push_back("bke: cannot read " + path + ": " +
-                       (readError ? std::strerror(readError) : "larger than a settings file") +
-                       "; using the defaults");
+  const SmallFile read = ReadSmallFile(path);
+  if (read.status == SmallFile::Status::kMissing) return file;  // not written yet
+  if (read.status == SmallFile::Status::kUnreadable) {
+    warnings.push_back("bke: cannot read " + QuotedText(path, kQuotedPathLength) + ": " +
+                       read.error + "; using the defaults");
     file.mayWrite = false;
     return file;
   }
   bool ok = true;
-  file.settings = ParseSettings(text, path, ok, warnings);
+  file.settings = ParseSettings(read.text, path, ok, warnings);
   file.mayWrite = ok;
   return file;
 }
@@ -131,8 +115,12 @@ bool WriteSettingsFile(const std::string& path, const SettingsLayer& layer, std:
   if (!directory.empty() && !std::filesystem::create_directories(directory, made) && made) {
     return fail(made.value());
   }
+  // A symlinked file (as dotfile managers keep them) stays a symlink: the
+  // new text replaces its target, from a temporary file beside the target.
+  const std::string target = SymlinkTarget(path);
+  RemoveStaleTemporaries(target);
   // A name of its own, so that two games saving at once cannot mix their lines.
-  std::string temporary = path + ".XXXXXX";
+  std::string temporary = target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return fail(errno);
   int code = 0;
@@ -140,10 +128,50 @@ bool WriteSettingsFile(const std::string& path, const SettingsLayer& layer, std:
     code = errno != 0 ? errno : EIO;
   }
   if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) code = errno;
+  if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) code = errno;
   if (code == 0) return true;
   ::unlink(temporary.c_str());
   return fail(code);
+}
+
+std::string SymlinkTarget(const std::string& path) {
+  std::filesystem::path at = path;
+  // As many links as the kernel follows; a loop beyond is left to fail.
+  for (int links = 0; links < 40; ++links) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) break;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) break;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return at.string();
+}
+
+void RemoveStaleTemporaries(const std::string& path, double olderThanSeconds) {
+  const std::filesystem::path file = path;
+  const std::string prefix = file.filename().string() + ".";
+  std::error_code ec;
+  const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
+  // increment(ec), not ++: a folder that fails while it is read must not throw.
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    // mkstemp's six characters are letters and digits.
+    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
+    bool ours = true;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(name[i]);
+      ours = ours && (std::isalnum(c) != 0);
+    }
+    struct stat st;
+    if (!ours || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() ||
+        std::difftime(std::time(nullptr), st.st_mtime) < olderThanSeconds) {
+      continue;
+    }
+    ::unlink(entry.path().c_str());
+  }
 }
 
 }  // namespace bke

@@ -37,8 +37,19 @@ struct SettingsFile {
 SettingsFile ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings);
 
 // Writes `layer` to `path` whole or not at all: into a temporary file beside
-// it, then renamed over it. Makes the directory when missing. On failure
+// it, then renamed over it. Makes the directory when missing. A symlink at
+// `path` is written through: its target is replaced the same way, beside
+// itself. Temporary files that a killed run left there go first. On failure
 // gives false and the reason in `error`.
 bool WriteSettingsFile(const std::string& path, const SettingsLayer& layer, std::string& error);
+
+// The file a symlink at `path` leads to, link after link (`path` itself
+// when it is no symlink); it need not exist.
+std::string SymlinkTarget(const std::string& path);
+
+// Removes the temporary files `path`.XXXXXX that a write of it left behind
+// when it was killed: regular files of this user, of that pattern only,
+// untouched for `olderThanSeconds` (a game saving right now keeps its own).
+void RemoveStaleTemporaries(const std::string& path, double olderThanSeconds = 60);
 
 }  // namespace bke

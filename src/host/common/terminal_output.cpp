@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/common/write_all.h"
@@ -47,7 +48,8 @@ namespace {
 // head -1) is no failure; otherwise says what could not be written, on
 // standard error, and returns false.
 bool WriteStandardOutput(const std::string& text, const char* what) {
-  // A reader that has gone away gives EPIPE here instead of the signal.
+  // A reader that has gone away gives EPIPE here instead of the signal (a
+  // game ignores SIGPIPE from its start: quit_watchdog.h; --help does here).
   std::signal(SIGPIPE, SIG_IGN);
   if (WriteAll(STDOUT_FILENO, text) || errno == EPIPE) return true;
   std::fprintf(stderr, "bke: cannot write %s: %s\n", what, std::strerror(errno));
@@ -56,20 +58,30 @@ bool WriteStandardOutput(const std::string& text, const char* what) {
 
 }  // namespace
 
-int WriteText(const std::string& text) {
+bool TerminalHasColours(const char* term) {
+  return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+int WriteText(const std::string& text, bool outputWasClosed) {
+  if (outputWasClosed) {
+    std::fprintf(stderr, "bke: cannot write to standard output: it is closed\n");
+    return 1;
+  }
   return WriteStandardOutput(text, "to standard output") ? 0 : 1;
 }
 
-int WriteClosingScreen(int status, bool outputWasClosed) {
-  if (!machine.textMode || machine.text.lastRowWritten == 0) return status;
+int WriteClosingScreen(int status, bool outputWasClosed, const TextScreen& screen) {
+  if (screen.lastRowWritten == 0 || (&screen == &machine.text && !machine.textMode)) return status;
   const int failed = status == 0 ? 1 : status;
   if (outputWasClosed) {
     std::fprintf(stderr, "bke: the closing screen is lost: standard output is closed\n");
     return failed;
   }
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-  std::string text = TextScreenDump(terminal);
-  if (terminal) text = FreshLine(TerminalColumns(STDOUT_FILENO)) + text;
+  const int columns = terminal ? TerminalColumns(STDOUT_FILENO) : TextScreen::kColumns;
+  std::string text = TextScreenDump(terminal && TerminalHasColours(std::getenv("TERM")), screen,
+                                    static_cast<size_t>(columns));
+  if (terminal) text = FreshLine(columns) + text;
   return WriteStandardOutput(text, "the closing screen") ? status : failed;
 }
 

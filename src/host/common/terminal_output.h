@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/machine.h"
+
 namespace bke {
 
 // Opens /dev/null onto each of descriptors 0, 1 and 2 that is not open, so
@@ -18,16 +20,23 @@ bool OpenMissingStandardDescriptors();
 // return.
 std::string FreshLine(int columns);
 
+// Whether a terminal of this TERM shows colours: unset, empty and "dumb"
+// do not.
+bool TerminalHasColours(const char* term);
+
 // Writes the text of --help or --version to standard output and gives the
-// exit status: 0, or 1 when it could not be written, with one line on
-// standard error. A reader that has gone away is no failure.
-int WriteText(const std::string& text);
+// exit status: 0, or 1 when it could not be written (or standard output
+// was closed at the start: `outputWasClosed`), with one line on standard
+// error. A reader that has gone away is no failure.
+int WriteText(const std::string& text, bool outputWasClosed);
 
 // Writes the closing screen, the text screen as it outlives the program, to
 // standard output (`outputWasClosed`: it had been closed at the start) and
 // gives the exit status: `status`, or 1 when the closing screen could not be
 // written, with one line on standard error. A reader that has gone away
 // (bke | head -1) is no failure: the program ends quietly with `status`.
-int WriteClosingScreen(int status, bool outputWasClosed);
+// On a terminal it starts on a fresh line, in colour when TERM has them,
+// no row wider than the terminal.
+int WriteClosingScreen(int status, bool outputWasClosed, const TextScreen& text = machine.text);
 
 }  // namespace bke

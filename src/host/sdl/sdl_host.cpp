@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/common/desktop_settings.h"
@@ -19,6 +20,8 @@
 #include "host/common/picture_fit.h"
 #include "host/common/pointer_arrow.h"
 #include "host/common/present_pacing.h"
+#include "host/common/quit_watchdog.h"
+#include "host/common/quoted_text.h"
 #include "host/common/rgba_png.h"
 #include "host/common/screen_png.h"
 #include "host/common/time_of_day.h"
@@ -31,6 +34,7 @@
 #include "host/sdl/window_picture.h"
 #include "host/sdl/x11_error_catch.h"
 #include "host/sdl/x11_event_wait.h"
+#include "host/sdl/x11_window_size.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 
@@ -49,6 +53,8 @@ constexpr double kPumpInterval = 0.016;
 // that an effect costs one sleep, while a long tone is slept as it goes and
 // a quit never waits long.
 constexpr double kMostOwed = 0.1;
+// How long a window manager has to carry out a change of full screen.
+constexpr double kFullscreenWait = 0.5;
 
 // Video drivers that SDL tries on its own but that show nothing: without a
 // display SDL would quietly settle on "offscreen". Wayland without a runtime
@@ -73,8 +79,9 @@ std::string StartVideo() {
   const std::string displayNamed = display && *display ? std::string(display) : "";
   if (chosen && *chosen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
-    return std::string("bke: cannot start SDL's video driver \"") + chosen + "\"" +
-           (displayNamed.empty() ? "" : " (DISPLAY=" + displayNamed + ")") + ": " + SDL_GetError();
+    return "bke: cannot start SDL's video driver \"" + QuotedText(chosen) + "\"" +
+           (displayNamed.empty() ? "" : " (DISPLAY=" + QuotedText(displayNamed) + ")") + ": " +
+           QuotedText(SDL_GetError(), kQuotedPathLength);
   }
   std::string said;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -89,7 +96,8 @@ std::string StartVideo() {
     return "bke: no display found (DISPLAY is not set; set it or SDL_VIDEODRIVER)";
   }
   const std::string named = displayNamed.empty() ? std::string(wayland) : displayNamed;
-  return "bke: cannot open the display " + named + " (SDL said: " + said + ")";
+  return "bke: cannot open the display " + QuotedText(named) +
+         " (SDL said: " + QuotedText(said, kQuotedPathLength) + ")";
 }
 
 // The window's icon from the launcher's; none when it does not decode.
@@ -144,6 +152,10 @@ class SdlHost final : public Host {
   void HandleKey(const SDL_KeyboardEvent& key, Machine& m);
   void SetButton(int button, bool down, int wx, int wy, Machine& m);
   void ToggleFullscreen();
+  // Keeps and tells a change of full screen once the window shows it;
+  // `timeUp`: it has had its time, and what did not change is told so.
+  void SettleFullscreen(bool timeUp);
+  bool CoversItsDisplay() const;
   void ToggleMute();
   void ToggleScaling();
   void SavePicture(const Machine& m);
@@ -193,6 +205,8 @@ class SdlHost final : public Host {
   const GlyphTable* font_;
   std::string caption_;  // what the bars say in full screen
   double titleChangesAt_ = std::numeric_limits<double>::infinity();
+  std::optional<bool> fullscreenAsked_;  // full screen (or a window) asked, not yet seen
+  double fullscreenAskedAt_ = 0;
   FirstFrameTrace firstFrameTrace_;
 
   SDL_Window* window_ = nullptr;
@@ -211,6 +225,7 @@ class SdlHost final : public Host {
 };
 
 SdlHost::~SdlHost() {
+  SetQuitWake(nullptr);
   PayDebt();  // what follows (the closing screen) keeps its time
   speaker_.reset();
   x11Wait_.reset();
@@ -239,8 +254,14 @@ bool SdlHost::Open(const SettingsLayer& options) {
   // already is left as it is.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", BKE_APP_ID, 0);
   setenv("SDL_VIDEO_X11_WMCLASS", BKE_APP_ID, 0);
-  // SDL turns SIGINT and SIGTERM into SDL_QUIT, which ends the game the way
-  // closing the window does.
+  // SIGINT and SIGTERM are the watchdog's (quit_watchdog.h), not SDL's; a
+  // signal wakes SDL's own wait with a quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SetQuitWake([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   const std::string noVideo = StartVideo();
   if (noVideo.empty()) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -413,6 +434,11 @@ double SdlHost::ShowDueAt(const Machine& m) const {
 }
 
 void SdlHost::WaitForEvent(Machine& m, double seconds) {
+  // A signal that came before the host could be woken for it.
+  if (QuitSignalled()) {
+    HandleQueued(m);
+    return;
+  }
   // Whole milliseconds, rounded up so that a wait for the next clock tick
   // does not wake just before it and spin; -1 waits without a time-out. The
   // wait gathers what the window system has sent; the queue is then
@@ -453,6 +479,7 @@ bool SdlHost::HandleQueued(Machine& m) {
     Handle(e, m);
     came = true;
   }
+  if (QuitSignalled()) m.RequestQuit();
   UpdatePointer(m);
   return came;
 }
@@ -550,6 +577,35 @@ void SdlHost::ToggleFullscreen() {
     return;
   }
   pacing_.ShowAgain();
+  // The window manager makes the change, or not (there may be none): it is
+  // kept and told once the window has taken its new size.
+  fullscreenAsked_ = full;
+  fullscreenAskedAt_ = Clock();
+  titleChangesAt_ = std::min(titleChangesAt_, fullscreenAskedAt_ + kFullscreenWait);
+}
+
+bool SdlHost::CoversItsDisplay() const {
+  SDL_Rect display{};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (const auto size = X11WindowSize(window_)) std::tie(w, h) = *size;
+  return SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0 &&
+         w == display.w && h == display.h;
+}
+
+void SdlHost::SettleFullscreen(bool timeUp) {
+  if (!fullscreenAsked_) return;
+  const bool full = *fullscreenAsked_;
+  if (CoversItsDisplay() != full) {
+    if (!timeUp) return;
+    fullscreenAsked_.reset();
+    // SDL counts the window as changed: put its idea back to what is.
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Tell(std::string("cannot change to ") + (full ? "full screen" : "a window") +
+         ": the window manager did not do it");
+    return;
+  }
+  fullscreenAsked_.reset();
   SettingsLayer change;
   change.fullscreen = full;
   Remember(change);
@@ -575,15 +631,20 @@ void SdlHost::ToggleScaling() {
 }
 
 void SdlHost::SavePicture(const Machine& m) {
-  const PictureDirectory directory = ChoosePictureDirectory(std::getenv);
+  std::vector<std::string> warnings;
+  const PictureDirectory directory = ChoosePictureDirectory(std::getenv, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
   PictureFile file = ClaimPictureFile(directory.path);
   if (!WritePictureFile(file, EncodeScreenPng(m.screen))) {
     Tell("cannot save a picture in " +
-         (directory.fallback ? directory.path : std::string("the current directory")));
+         (directory.fallback ? QuotedText(directory.path, kQuotedPathLength)
+                             : std::string("the current directory")) +
+         ": " + file.error);
     return;
   }
   // In the current directory the name alone; elsewhere where it went.
-  Tell("saved " + (directory.fallback ? file.path : file.path.substr(2)));
+  Tell("saved " +
+       (directory.fallback ? QuotedText(file.path, kQuotedPathLength) : file.path.substr(2)));
 }
 
 void SdlHost::Tell(const std::string& message) {
@@ -599,6 +660,7 @@ void SdlHost::Remember(const SettingsLayer& change) {
 
 void SdlHost::UpdateTitle() {
   const double now = Clock();
+  if (fullscreenAsked_) SettleFullscreen(now >= fullscreenAskedAt_ + kFullscreenWait);
   if (now < titleChangesAt_) return;
   SDL_SetWindowTitle(window_, title_.Title(now).c_str());
   titleChangesAt_ = title_.ChangesAt(now);
@@ -608,6 +670,9 @@ void SdlHost::UpdateTitle() {
   if (caption != caption_) {
     caption_ = caption;
     pacing_.ShowAgain();
+  }
+  if (fullscreenAsked_) {
+    titleChangesAt_ = std::min(titleChangesAt_, fullscreenAskedAt_ + kFullscreenWait);
   }
 }
 

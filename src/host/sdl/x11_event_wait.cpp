@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "host/common/quit_watchdog.h"
 #include "host/sdl/x11_window.h"
 
 namespace bke {
@@ -62,9 +63,10 @@ class ConnectionWait final : public X11EventWait {
     if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
         XEventsQueued(display_, QueuedAlready) == 0) {
       XFlush(display_);
-      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      // The signal's own descriptor too: it may have reached another thread.
+      pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {QuitSignalFd(), POLLIN, 0}};
       const timespec limit{ms / 1000, (ms % 1000) * 1000000L};
-      ::ppoll(&connection, 1, ms < 0 ? nullptr : &limit, &before);  // input, time-out or signal
+      ::ppoll(fds, QuitSignalFd() >= 0 ? 2 : 1, ms < 0 ? nullptr : &limit, &before);
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (WindowDestroyed()) return false;

@@ -5,8 +5,8 @@
 // waits. When that event is the window being closed, the window can be gone
 // by the time the X server handles the wake-up; the server's BadWindow then
 // ends the program with status 1 as it closes. A wait on the connection's
-// descriptor needs no wake-up: input from the X server or a signal (SDL
-// turns SIGINT and SIGTERM into a quit) ends it.
+// descriptor needs no wake-up: input from the X server, or SIGINT or SIGTERM
+// (quit_watchdog.h), ends it.
 #pragma once
 
 #include <SDL.h>
