@@ -80,6 +80,7 @@ class Weston:
 
     def __init__(self, display, work, scale):
         self.display = display
+        self.work = work
         self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=work)
         os.chmod(self.runtime, 0o700)
         background = os.path.join(work, "background.png")
@@ -89,35 +90,52 @@ class Weston:
             f.write(f"[shell]\nbackground-image={background}\nbackground-type=tile\n"
                     "panel-position=none\nlocking=false\n")
         self.socket = "bke-test"
-        # --width and --height are the output's size in points: its pixels
-        # divided by the scale. Pixman composes without OpenGL, which costs
-        # less beside the other tests.
-        self.process = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", f"--socket={self.socket}", f"--config={config}",
-             f"--width={SCREEN[0] // scale}", f"--height={SCREEN[1] // scale}", f"--scale={scale}",
-             "--idle-time=0", "--use-pixman"],
-            env=dict(os.environ, DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime),
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.runtime, "weston.log"), "wb"))
-        # Ready when its shell has drawn the background.
-        shot_path = os.path.join(work, "weston-start.ppm")
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise Failure(f"weston ended with status {self.process.returncode}")
-            if os.path.exists(os.path.join(self.runtime, self.socket)):
-                shot = root_shot(display, shot_path)
-                if pixel(shot, 10, 10) == BACKGROUND and pixel(shot, SCREEN[0] - 10,
-                                                               SCREEN[1] - 10) == BACKGROUND:
-                    break
-            time.sleep(0.1)
-        else:
-            with open(os.path.join(self.runtime, "weston.log"), errors="replace") as log:
-                raise Failure("weston did not show its background: " + log.read()[-600:])
+        self.config = config
+        self.scale = scale
+        # Now and then, on a loaded machine, Weston's shell client never
+        # draws: a Weston that shows no background in its time is ended and
+        # started once more.
+        for attempt in (1, 2):
+            if self.start(attempt == 2):
+                break
         # The pointer to the far corner, where no window reaches, so that
         # Weston draws it outside every screenshot's window.
         subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)],
                        env=dict(os.environ, DISPLAY=display.name), check=True, timeout=30)
+
+    def start(self, last):
+        """Starts Weston; whether its shell drew the background in time."""
+        # --width and --height are the output's size in points: its pixels
+        # divided by the scale. Pixman composes without OpenGL, which costs
+        # less beside the other tests.
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", f"--socket={self.socket}",
+             f"--config={self.config}", f"--width={SCREEN[0] // self.scale}",
+             f"--height={SCREEN[1] // self.scale}", f"--scale={self.scale}", "--idle-time=0",
+             "--use-pixman"],
+            env=dict(os.environ, DISPLAY=self.display.name, XDG_RUNTIME_DIR=self.runtime),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.runtime, "weston.log"), "wb"))
+        # Ready when its shell has drawn the background.
+        shot_path = os.path.join(self.work, "weston-start.ppm")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise Failure(f"weston ended with status {self.process.returncode}")
+            if os.path.exists(os.path.join(self.runtime, self.socket)):
+                shot = root_shot(self.display, shot_path)
+                if pixel(shot, 10, 10) == BACKGROUND and pixel(shot, SCREEN[0] - 10,
+                                                               SCREEN[1] - 10) == BACKGROUND:
+                    return True
+            time.sleep(0.1)
+        if not last:
+            self.kill()
+            for leftover in (self.socket, self.socket + ".lock"):
+                if os.path.exists(os.path.join(self.runtime, leftover)):
+                    os.remove(os.path.join(self.runtime, leftover))
+            return False
+        with open(os.path.join(self.runtime, "weston.log"), errors="replace") as log:
+            raise Failure("weston did not show its background: " + log.read()[-600:])
 
     def settings(self):
         # Under the sanitizer build, no leak check on Wayland: Mesa's EGL
