@@ -5,9 +5,9 @@
 
 #include "font/font.h"
 #include "game/program.h"
-#include "host/common/host_options.h"
-#include "host/common/quit_watchdog.h"
-#include "host/common/terminal_output.h"
+#include "host/desktop/host_options.h"
+#include "host/desktop/quit_watchdog.h"
+#include "host/desktop/terminal_output.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/command_line.h"
 #include "platform/machine.h"
@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
   bke::machine.programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   bke::machine.dataDir = BKE_DATADIR;
   const int status = bke::RunBke();
-  bke::GameEnded(status);
+  // Only a game that switched back to the text screen leaves it behind.
+  static const bke::TextScreen kNoClosingScreen;
+  bke::GameEnded(status, bke::machine.textMode ? bke::machine.text : kNoClosingScreen);
   host.reset();  // close the window before the shell takes over
   // The text screen outlives the window: its rows go to the terminal.
   return bke::FinishProgram(status);

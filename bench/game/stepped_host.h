@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "game/program.h"
-#include "host/host.h"
 #include "host/sdl/sdl_host.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 
 namespace bke {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "host/common/speaker_pitch.h"
 #include "host/sdl/sdl_host.h"
+#include "host/speaker/speaker_pitch.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 

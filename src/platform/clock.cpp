@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "host/host.h"
 #include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 
 namespace bke {

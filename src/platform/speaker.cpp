@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/host.h"
 #include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/rounding.h"
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/common/host_options.h"
-#include "host/common/host_settings.h"
-#include "host/common/picture_directory.h"
-#include "host/common/quoted_text.h"
-#include "host/common/settings_file.h"
+#include "host/desktop/host_options.h"
+#include "host/desktop/host_settings.h"
+#include "host/desktop/picture_directory.h"
+#include "host/desktop/quoted_text.h"
+#include "host/desktop/settings_file.h"
 
 namespace bke {
 namespace {

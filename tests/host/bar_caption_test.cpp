@@ -1,4 +1,4 @@
-#include "host/common/bar_caption.h"
+#include "host/desktop/bar_caption.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/common/desktop_settings.h"
+#include "host/desktop/desktop_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

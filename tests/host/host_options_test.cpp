@@ -1,4 +1,4 @@
-#include "host/common/host_options.h"
+#include "host/desktop/host_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/common/host_settings.h"
+#include "host/desktop/host_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/common/picture_directory.h"
+#include "host/desktop/picture_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

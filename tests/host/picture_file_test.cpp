@@ -1,4 +1,4 @@
-#include "host/common/picture_file.h"
+#include "host/desktop/picture_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

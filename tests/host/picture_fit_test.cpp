@@ -1,4 +1,4 @@
-#include "host/common/picture_fit.h"
+#include "host/picture/picture_fit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/common/picture_pixels.h"
+#include "host/picture/picture_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "host/common/picture_fit.h"
+#include "host/picture/picture_fit.h"
 #include "platform/machine.h"
 
 namespace bke {

@@ -1,4 +1,4 @@
-#include "host/common/present_pacing.h"
+#include "host/picture/present_pacing.h"
 
 #include <gtest/gtest.h>
 

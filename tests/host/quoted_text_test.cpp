@@ -1,13 +1,13 @@
-#include "host/common/quoted_text.h"
+#include "host/desktop/quoted_text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "host/common/host_options.h"
-#include "host/common/host_settings.h"
-#include "host/common/settings_file.h"
+#include "host/desktop/host_options.h"
+#include "host/desktop/host_settings.h"
+#include "host/desktop/settings_file.h"
 #include "support/temp_dir.h"
 
 namespace bke {

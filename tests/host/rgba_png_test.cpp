@@ -1,4 +1,4 @@
-#include "host/common/rgba_png.h"
+#include "host/png/rgba_png.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/common/screen_png.h"
+#include "host/png/screen_png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "host/common/settings_file.h"
+#include "host/desktop/settings_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/common/small_file.h"
+#include "host/desktop/small_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

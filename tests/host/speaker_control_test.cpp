@@ -1,4 +1,4 @@
-#include "host/common/speaker_control.h"
+#include "host/desktop/speaker_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "host/common/square_synth.h"
+#include "host/speaker/square_synth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "host/common/speaker_pitch.h"
+#include "host/speaker/speaker_pitch.h"
 
 namespace bke {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/common/terminal_output.h"
+#include "host/desktop/terminal_output.h"
 
 #include <gtest/gtest.h>
 

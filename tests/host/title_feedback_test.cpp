@@ -1,4 +1,4 @@
-#include "host/common/title_feedback.h"
+#include "host/desktop/title_feedback.h"
 
 #include <gtest/gtest.h>
 

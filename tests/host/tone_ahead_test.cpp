@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/common/tone_schedule.h"
+#include "host/speaker/tone_schedule.h"
 
 namespace bke {
 namespace {

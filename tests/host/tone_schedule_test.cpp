@@ -1,4 +1,4 @@
-#include "host/common/tone_schedule.h"
+#include "host/speaker/tone_schedule.h"
 
 #include <gtest/gtest.h>
 

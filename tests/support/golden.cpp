@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "host/common/screen_png.h"
+#include "host/png/screen_png.h"
 
 namespace bke {
 namespace {

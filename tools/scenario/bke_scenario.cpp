@@ -26,7 +26,7 @@
 #include <string>
 
 #include "game/program.h"
-#include "host/common/screen_png.h"
+#include "host/png/screen_png.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"

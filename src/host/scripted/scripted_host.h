@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/common/input_event.h"
-#include "host/host.h"
+#include "host/input/input_event.h"
+#include "platform/host.h"
 
 namespace bke {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/common/picture_pixels.h"
+#include "host/picture/picture_pixels.h"
 #include "platform/screen.h"
 
 namespace bke {

@@ -1,21 +1,21 @@
 // The desktop host: an SDL2 window that shows the emulated screen, the PC
 // keyboard and mouse, and the PC speaker as a band-limited square wave.
 //
-// Settings (host/common/desktop_settings.h) from the settings file, the
+// Settings (host/desktop/desktop_settings.h) from the settings file, the
 // environment (BKE_SCALE, BKE_FULLSCREEN, BKE_VOLUME) and the command line,
 // the later winning. Keys the game never sees: Alt+Enter and F11 toggle full
-// screen, F12 writes the picture to bke-NNNN.png (host/common/
+// screen, F12 writes the picture to bke-NNNN.png (host/desktop/
 // picture_directory.h says where), Ctrl+M mutes and unmutes, Ctrl+S turns
 // sharp scaling on and off; each says what it did in the window's title.
 // BKE_TRACE_FIRST_FRAME=1 reports the first frame shown, for the
-// benchmarks (host/common/first_frame_trace.h).
+// benchmarks (host/picture/first_frame_trace.h).
 #pragma once
 
 #include <memory>
 
-#include "host/common/bar_caption.h"
-#include "host/common/host_settings.h"
-#include "host/host.h"
+#include "host/desktop/bar_caption.h"
+#include "host/desktop/host_settings.h"
+#include "platform/host.h"
 
 namespace bke {
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "host/common/speaker_control.h"
-#include "host/common/square_synth.h"
-#include "host/common/tone_schedule.h"
+#include "host/desktop/speaker_control.h"
+#include "host/speaker/square_synth.h"
+#include "host/speaker/tone_schedule.h"
 
 namespace bke {
 

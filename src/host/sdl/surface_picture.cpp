@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/common/picture_pixels.h"
+#include "host/picture/picture_pixels.h"
 #include "platform/screen.h"
 
 namespace bke {

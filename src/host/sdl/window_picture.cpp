@@ -6,7 +6,7 @@
 
 #include "host/sdl/renderer_picture.h"
 #include "host/sdl/surface_picture.h"
-#include "host/sdl/x11_picture.h"
+#include "host/sdl/x11/x11_picture.h"
 
 namespace bke {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/common/bar_caption.h"
-#include "host/common/picture_fit.h"
-#include "host/common/picture_pixels.h"
+#include "host/desktop/bar_caption.h"
+#include "host/picture/picture_fit.h"
+#include "host/picture/picture_pixels.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 

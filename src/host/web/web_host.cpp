@@ -9,12 +9,12 @@
 #include <deque>
 #include <vector>
 
-#include "host/common/input_event.h"
-#include "host/common/picture_fit.h"
-#include "host/common/picture_pixels.h"
-#include "host/common/pointer_arrow.h"
-#include "host/common/present_pacing.h"
-#include "host/common/time_of_day.h"
+#include "host/input/input_event.h"
+#include "host/input/time_of_day.h"
+#include "host/picture/picture_fit.h"
+#include "host/picture/picture_pixels.h"
+#include "host/picture/pointer_arrow.h"
+#include "host/picture/present_pacing.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_page.h"
 #include "host/web/web_speaker.h"

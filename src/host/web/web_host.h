@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 namespace bke {
 

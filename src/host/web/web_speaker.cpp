@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/common/speaker_pitch.h"
+#include "host/speaker/speaker_pitch.h"
 #include "host/web/web_page.h"
 
 namespace bke {

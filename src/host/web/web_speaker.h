@@ -5,7 +5,7 @@
 // the game's thread gets its turns.
 #pragma once
 
-#include "host/common/tone_chain.h"
+#include "host/speaker/tone_chain.h"
 
 namespace bke {
 
