@@ -186,6 +186,9 @@ TEST(CursorScale, FollowsThePictureToTheNearestWholeScale) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CursorScale(FitPicture(c.w, c.h)), c.scale) << c.w << "x" << c.h;
+    // The same where points are pixels, as the desktop host asks for it.
+    EXPECT_EQ(CursorScale(FitPicture(c.w, c.h), {c.w, c.h}, {c.w, c.h}), c.scale)
+        << c.w << "x" << c.h << " in points";
   }
   // In points: a picture of scale 4 in the pixels of a scale-2 output.
   EXPECT_EQ(CursorScale(FitPicture(2560, 1920), {1280, 960}, {2560, 1920}), 2);
