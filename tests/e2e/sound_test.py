@@ -267,12 +267,14 @@ def main(argv):
                     figures(binary, display, work, name, count)
                 else:
                     # On a loaded machine a chirp still breaks now and then
-                    # (about one pass in three here): a stack fails when a
-                    # second pass breaks too.
-                    found = test_stack(binary, display, work, name)
-                    if found:
-                        print("\n".join(["first pass:", *found, "second pass:"]))
+                    # (about one pass in three here): a stack fails when
+                    # three passes in a row break, which a fault that breaks
+                    # every time does.
+                    for attempt in range(1, 4):
                         found = test_stack(binary, display, work, name)
+                        if not found:
+                            break
+                        print("\n".join([f"pass {attempt}:", *found]))
                     problems += found
             except sound_servers.Missing as missing:
                 print(f"skipped: {missing}")
