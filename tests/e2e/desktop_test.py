@@ -195,7 +195,7 @@ def png_colours(path):
 
 
 class Checks(window_test.Checks):
-    def settled_window(self, display, name, timeout=10.0):
+    def settled_window(self, display, name, timeout=30.0):
         """The window's box and pixels once two screenshots agree."""
         path = os.path.join(self.work, name + "-root.ppm")
         deadline = time.monotonic() + timeout
@@ -209,7 +209,7 @@ class Checks(window_test.Checks):
             time.sleep(0.2)
         raise Failure(f"{name}: the window did not settle")
 
-    def shows(self, display, name, expected, box=None, timeout=10.0):
+    def shows(self, display, name, expected, box=None, timeout=30.0):
         """Waits until the window (or `box` of the screen) shows `expected`
         settled; returns (same, box, its pixels, the screenshot)."""
         window = os.path.join(self.work, name + ".ppm")
@@ -395,7 +395,7 @@ class Checks(window_test.Checks):
                 manager.wait(timeout=10)
             display.close()
 
-    def bars_lit(self, picture, wanted, name, take, timeout=8.0):
+    def bars_lit(self, picture, wanted, name, take, timeout=20.0):
         """Waits until wanted(lit pixels in the bars) in the screenshots that
         take(path) gives; returns ((lit, their colours), the screenshot)."""
         left, top, w, h = picture

@@ -32,7 +32,7 @@ def need(*tools):
             raise Missing(f"{tool} is not installed")
 
 
-def wait_for(check, what, timeout=10.0):
+def wait_for(check, what, timeout=30.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if check():

@@ -271,7 +271,10 @@ def main(argv):
                     # three passes in a row break, which a fault that breaks
                     # every time does.
                     for attempt in range(1, 4):
-                        found = test_stack(binary, display, work, name)
+                        try:
+                            found = test_stack(binary, display, work, name)
+                        except RuntimeError as late:  # a server slow to start
+                            found = [f"{name}: {late}"]
                         if not found:
                             break
                         print("\n".join([f"pass {attempt}:", *found]))
