@@ -67,6 +67,20 @@ def x_connection(pid):
         return False
 
 
+def signalled(bke, signum):
+    """Sends `signum` to bke; its status (None when it did not end within
+    10 s) and how long it took to end, its output read to the end."""
+    sent = time.monotonic()
+    bke.process.send_signal(signum)
+    try:
+        status = bke.process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        status = None
+    took = time.monotonic() - sent
+    for reader in bke.readers:
+        reader.join(timeout=10)
+    return status, took
+
 class Stopped:
     """An Xvfb of its own, stopped with SIGSTOP as a dead link would leave it
     and always continued (and ended) afterwards."""
@@ -214,15 +228,7 @@ class Checks(window_test.Checks):
                 time.sleep(1.0)
                 server.stop()
                 time.sleep(1.5)  # the demonstration draws on into the connection's buffer
-                sent = time.monotonic()
-                bke.process.send_signal(signum)
-                try:
-                    status = bke.process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    status = None
-                took = time.monotonic() - sent
-                for reader in bke.readers:
-                    reader.join(timeout=10)
+                status, took = signalled(bke, signum)
                 self.check(f"the display stopped in the demonstration: {signum.name} ends bke "
                            f"within a second ({took:.2f} s) with status 0, the closing screen "
                            "and one line that says why",
@@ -238,15 +244,7 @@ class Checks(window_test.Checks):
             bke = Bke(self.bke_binary, server.display, self.work, BKE_SCALE="1")
             bke.wait_window()
             server.stop()
-            sent = time.monotonic()
-            bke.process.send_signal(signal.SIGTERM)  # the host wakes on the signal alone
-            try:
-                status = bke.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                status = None
-            took = time.monotonic() - sent
-            for reader in bke.readers:
-                reader.join(timeout=10)
+            status, took = signalled(bke, signal.SIGTERM)  # the host wakes on the signal alone
             self.check(f"the display stopped as the window closes: SIGTERM ends bke within a "
                        f"second ({took:.2f} s) with status 0, the closing screen and one line "
                        "that says why",
