@@ -27,8 +27,8 @@ double ToneSchedule::RunStart(double now) const {
   const double rendered = static_cast<double>(synth_.Position());
   // The first run on a new device goes at least this far from where it
   // started: the buffers it fills at once as it starts may have been
-  // rendered already.
-  const double fromStart = handsAhead_ ? margin_ : 3 * buffer_ + margin_;
+  // rendered already, however far ahead the caller hands its tones over.
+  const double fromStart = 3 * buffer_ + margin_;
   if (tickCount_ == 0) return rendered + fromStart;
   const double lead = handsAhead_ ? margin_ : buffer_ + margin_;
   // The latest buffers, each carried on to `now` at the sample rate: a
