@@ -25,7 +25,7 @@ import tempfile
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
-from virtual_display import wait_for  # noqa: E402
+from virtual_display import read_to_end, wait_for  # noqa: E402
 from window_test import TITLE, Failure, RunFolders, run_checks  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -213,15 +213,7 @@ class Checks(window_test.Checks):
         try:
             bke.process.send_signal(signal.SIGINT)
             status = bke.wait_exit()
-            output = b""
-            while True:
-                try:
-                    chunk = os.read(leader, 65536)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                output += chunk
+            output = read_to_end(leader)
             self.check("SIGINT on a terminal ends with status 0", status == 0, f"status {status}")
             self.check("on a terminal the closing screen starts on a fresh line, on black",
                        output.startswith(b" " * 100 + b"\r\x1b[40m"), repr(output[:120]))

@@ -27,7 +27,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import window_test  # noqa: E402
-from virtual_display import RunFolders, wait_for  # noqa: E402
+from virtual_display import RunFolders, read_to_end, wait_for  # noqa: E402
 from window_test import TITLE, Bke, VirtualDisplay, run_checks  # noqa: E402
 
 CLOSING = b"Boter, Kaas en Eieren"  # a line of the closing screen
@@ -365,14 +365,7 @@ class Checks(window_test.Checks):
                 wait_for(lambda: windows(env), 20)
                 process.send_signal(signal.SIGINT)
                 process.wait(timeout=10)
-                while True:
-                    try:
-                        chunk = os.read(leader, 65536)
-                    except OSError:
-                        break
-                    if not chunk:
-                        break
-                    output += chunk
+                output = read_to_end(leader)
             finally:
                 if process.poll() is None:
                     process.kill()

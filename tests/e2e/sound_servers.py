@@ -84,27 +84,14 @@ class Stack:
         null sink."""
         if self.name == "pulseaudio":
             need("pulseaudio")
-            socket = os.path.join(self.runtime, "native")
-            # -n: no default script, so only what the test asks for.
-            self._spawn("pulseaudio", [
-                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                "--use-pid-file=no", "--log-target=stderr", "--log-level=notice",
-                "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
-                "-L", f"module-null-sink sink_name={SINK} rate={RATE}"])
-            wait_for(self._ready, "PulseAudio's start")
+            self._start_pulseaudio()
         elif self.name == "alsa":
             # ALSA's own null device keeps no time, so the file plugin's
             # slave is the ALSA pulse plugin into a private PulseAudio's
             # null sink: SDL's ALSA driver, paced by that sink's clock.
             need("pulseaudio")
             self._write_asoundrc()
-            socket = os.path.join(self.runtime, "native")
-            self._spawn("pulseaudio", [
-                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                "--use-pid-file=no", "--log-target=stderr", "--log-level=notice",
-                "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
-                "-L", f"module-null-sink sink_name={SINK} rate={RATE}"])
-            wait_for(self._ready, "PulseAudio's start")
+            self._start_pulseaudio()
         else:
             need("pipewire", "wireplumber", "pipewire-pulse", "dbus-daemon")
             if "dbus" not in self.processes:
@@ -130,6 +117,17 @@ class Stack:
                      f"Default Sink: {SINK}" in self._pactl("info").stdout.decode(),
                      "the null sink as the default")
         return self
+
+    def _start_pulseaudio(self):
+        """A PulseAudio of the test's own with the null sink and nothing else
+        (-n: no default script)."""
+        socket = os.path.join(self.runtime, "native")
+        self._spawn("pulseaudio", [
+            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+            "--use-pid-file=no", "--log-target=stderr", "--log-level=notice",
+            "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
+            "-L", f"module-null-sink sink_name={SINK} rate={RATE}"])
+        wait_for(self._ready, "PulseAudio's start")
 
     def _write_asoundrc(self):
         self.alsa_file = os.path.join(self.folder, "alsa.raw")

@@ -128,3 +128,17 @@ class RunFolders:
 
     def __exit__(self, *_):
         self.close()
+
+
+def read_to_end(fd):
+    """Everything a pseudo-terminal's leader `fd` still holds, read until
+    the follower side is gone (EIO) or nothing is left."""
+    output = b""
+    while True:
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            return output
+        if not chunk:
+            return output
+        output += chunk
