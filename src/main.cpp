@@ -1,11 +1,11 @@
 // Picks the host, runs the game and turns its end into the exit status.
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "font/font.h"
 #include "game/program.h"
 #include "host/desktop/host_options.h"
+#include "host/desktop/program_place.h"
 #include "host/desktop/quit_watchdog.h"
 #include "host/desktop/terminal_output.h"
 #include "host/sdl/sdl_host.h"
@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
   std::vector<const char*> gameArgv = {argv[0]};
   for (const std::string& word : options.gameWords) gameArgv.push_back(word.c_str());
   bke::SetCommandLine(static_cast<int>(gameArgv.size()), gameArgv.data());
-  std::error_code ec;
-  bke::machine.programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-  bke::machine.dataDir = BKE_DATADIR;
+  bke::machine.programDir = bke::ProgramFolder();
+  bke::machine.dataDir = bke::InstalledDataFolder(bke::machine.programDir, BKE_DATA_FROM_PROGRAM);
   const int status = bke::RunBke();
   // Only a game that switched back to the text screen leaves it behind.
   static const bke::TextScreen kNoClosingScreen;

@@ -309,7 +309,8 @@ def check_package(args):
     root = args.work / "deb-root"
     must(["dpkg-deb", "-x", deb, root], "dpkg-deb -x unpacks the package")
     program = root / "usr/games/bke"
-    check(b"/usr/share/bke\0" in program.read_bytes(), "the packaged bke looks for its font in /usr/share/bke")
+    check(b"../share/bke\0" in program.read_bytes(),
+          "the packaged bke looks for its font in ../share/bke from its own folder")
     sections = must(["objdump", "-h", program], "objdump reads bke").stdout
     check(".symtab" not in sections and ".comment" not in sections,
           "the packaged bke is stripped, of the compiler's notes too")
