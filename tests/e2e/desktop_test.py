@@ -22,6 +22,7 @@ Usage: wayland_test.py BKE BKE_SCENARIO WORK_DIR
 Exit status 0 when every check passes, 77 when Weston, Openbox, Xvfb,
 xdotool, xprop or ImageMagick's import is missing, 1 otherwise.
 """
+import itertools
 import os
 import struct
 import subprocess
@@ -102,10 +103,30 @@ class Weston:
         for attempt in (1, 2):
             if self.start(attempt == 2):
                 break
-        # The pointer to the far corner, where no window reaches, so that
-        # Weston draws it outside every screenshot's window.
-        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)],
-                       env=dict(os.environ, DISPLAY=display.name), check=True, timeout=30)
+        self.park_pointer()
+
+    def park_pointer(self):
+        """The pointer to the far corner, where no window reaches, so that
+        Weston draws it outside every screenshot's window. Weston learns of
+        it from X's motion events, and on a loaded machine one sent just
+        after its start can go unseen, leaving its arrow at the top left,
+        where a window may lie: the move is made until the arrow has gone
+        from there."""
+        shot_path = os.path.join(self.work, "weston-pointer.ppm")
+        corner = [(x, y) for y in range(48) for x in range(48)]
+        deadline = time.monotonic() + 20
+        for step in itertools.count():
+            # One pixel to and fro, so that every move is a motion.
+            subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1 - step % 2),
+                            str(SCREEN[1] - 1)],
+                           env=dict(os.environ, DISPLAY=self.display.name), check=True,
+                           timeout=30)
+            shot = root_shot(self.display, shot_path)
+            if all(pixel(shot, x, y) == BACKGROUND for x, y in corner):
+                return
+            if time.monotonic() > deadline:
+                raise Failure("Weston's pointer stayed at the top left of its output")
+            time.sleep(0.1)
 
     def start(self, last):
         """Starts Weston; whether its shell drew the background in time."""
