@@ -107,14 +107,14 @@ class Weston:
 
     def park_pointer(self):
         """The pointer to the far corner, where no window reaches, so that
-        Weston draws it outside every screenshot's window. Weston learns of
-        it from X's motion events, and on a loaded machine one sent just
-        after its start can go unseen, leaving its arrow at the top left,
-        where a window may lie: the move is made until the arrow has gone
-        from there."""
+        Weston draws it outside every screenshot's window. Now and then
+        Weston's arrow stays at the top left of its output whatever X's
+        pointer does (seen only on a loaded machine, in about one run of
+        two as a user who is not root); its pixels are then kept in `stray`
+        and taken for background when the window is looked for."""
         shot_path = os.path.join(self.work, "weston-pointer.ppm")
         corner = [(x, y) for y in range(48) for x in range(48)]
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 3
         for step in itertools.count():
             # One pixel to and fro, so that every move is a motion.
             subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1 - step % 2),
@@ -122,10 +122,13 @@ class Weston:
                            env=dict(os.environ, DISPLAY=self.display.name), check=True,
                            timeout=30)
             shot = root_shot(self.display, shot_path)
-            if all(pixel(shot, x, y) == BACKGROUND for x, y in corner):
+            strays = {(x, y): pixel(shot, x, y) for x, y in corner
+                      if pixel(shot, x, y) != BACKGROUND}
+            if not strays or time.monotonic() > deadline:
+                self.stray = strays
+                if strays:
+                    print(f"note: Weston's arrow stays at the top left ({len(strays)} pixels)")
                 return
-            if time.monotonic() > deadline:
-                raise Failure("Weston's pointer stayed at the top left of its output")
             time.sleep(0.1)
 
     def start(self, last):
@@ -180,6 +183,18 @@ class Weston:
         self.process.wait(timeout=10)
 
 
+def without_strays(shot, strays):
+    """The screenshot with the stray pixels that still show as they were
+    taken for background."""
+    width, height, data = shot
+    data = bytearray(data)
+    for (x, y), rgb in strays.items():
+        i = (y * width + x) * 3
+        if tuple(data[i:i + 3]) == rgb:
+            data[i:i + 3] = bytes(BACKGROUND)
+    return width, height, bytes(data)
+
+
 def window_box(shot):
     """The window on Weston's output: the bounding box of what is not the
     background, leaving out the corner where the pointer is."""
@@ -220,13 +235,15 @@ def png_colours(path):
 
 
 class Checks(window_test.Checks):
+    strays = {}  # the Weston arrow's pixels that stay put (Weston.park_pointer)
+
     def settled_window(self, display, name, timeout=30.0):
         """The window's box and pixels once two screenshots agree."""
         path = os.path.join(self.work, name + "-root.ppm")
         deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
-            shot = root_shot(display, path)
+            shot = without_strays(root_shot(display, path), self.strays)
             box = window_box(shot)
             if box and last and box == last[0] and shot[2] == last[1][2]:
                 return box, shot
@@ -288,6 +305,7 @@ class Checks(window_test.Checks):
         display = window_test.VirtualDisplay(size=SCREEN)
         try:
             weston = Weston(display, self.work, scale)
+            self.strays = weston.stray
             bke = Bke(self.bke_binary, display, self.work, BKE_SCALE=str(bke_scale),
                       WAYLAND_DEBUG="1" if scale == 2 else "0", **weston.settings())
             try:
@@ -344,6 +362,7 @@ class Checks(window_test.Checks):
         display = window_test.VirtualDisplay(size=SCREEN)
         try:
             weston = Weston(display, self.work, 2)
+            self.strays = weston.stray
             bke = Bke(self.bke_binary, display, self.work, BKE_FULLSCREEN="1", **weston.settings())
             try:
                 if not bke.first_frame.wait(20):
@@ -464,6 +483,7 @@ class Checks(window_test.Checks):
         display = window_test.VirtualDisplay(size=SCREEN)
         try:
             weston = Weston(display, self.work, 2)
+            self.strays = weston.stray
             bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1", **weston.settings())
             try:
                 if not bke.first_frame.wait(20):
