@@ -410,9 +410,13 @@ class Checks(window_test.Checks):
                        XDG_CONFIG_HOME=os.path.join(home, ".config"))
             manager = subprocess.Popen(["openbox"], env=env, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Openbox names itself (_NET_SUPPORTING_WM_CHECK) some tens of
+            # milliseconds before it manages windows, and a window mapped in
+            # between stays unmapped for good; its list of the windows it
+            # manages comes last.
             deadline = time.monotonic() + 20
-            while "window id #" not in subprocess.run(
-                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+            while "_NET_CLIENT_LIST(WINDOW)" not in subprocess.run(
+                    ["xprop", "-root", "_NET_CLIENT_LIST"], env=env, capture_output=True,
                     text=True, timeout=30).stdout:
                 if time.monotonic() > deadline or manager.poll() is not None:
                     raise Failure("openbox did not start")

@@ -97,7 +97,7 @@ class Bke:
         else:
             raise Failure("no window titled " + TITLE)
         if not self.first_frame.wait(20):
-            raise Failure("bke did not report its first frame")
+            raise Failure(f"bke did not report its first frame: {self.errors[-5:]}")
         self.run("xdotool", "windowfocus", "--sync", self.window)
 
     def size(self):
