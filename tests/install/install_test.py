@@ -304,15 +304,15 @@ def check_refusals(args, deb_build):
     dependencies: dpkg-shlibdeps and file out of reach, on no PATH and in
     none of the system's folders (which CMake searches besides PATH)."""
     system = ";".join(f"{top}{bin}" for top in ("/", "/usr/", "/usr/local/") for bin in ("bin", "sbin"))
-    for what, env, options in [
-            ("a .deb for /opt", None, ["-D", "CPACK_PACKAGING_INSTALL_PREFIX=/opt"]),
-            ("a .deb without dpkg-shlibdeps and file", {**os.environ, "PATH": str(args.work / "no-tools")},
-             ["-D", f"CMAKE_IGNORE_PATH={system}"])]:
+    for what, reason, env, options in [
+            ("a .deb for /opt", "installs under /usr", None, ["-D", "CPACK_PACKAGING_INSTALL_PREFIX=/opt"]),
+            ("a .deb without dpkg-shlibdeps and file", "needs dpkg-shlibdeps and file",
+             {**os.environ, "PATH": str(args.work / "no-tools")}, ["-D", f"CMAKE_IGNORE_PATH={system}"])]:
         done = run([args.cpack, "-G", "DEB", *options, "--config", deb_build / "CPackConfig.cmake",
                     "-B", args.work / "refused"], cwd=deb_build, env=env)
-        said = done.stdout + done.stderr
-        check(done.returncode != 0 and "bke: a Debian package" in said and not list(
-            (args.work / "refused").glob("*.deb")), f"cpack refuses {what}")
+        said = " ".join((done.stdout + done.stderr).split())
+        check(done.returncode != 0 and f"bke: a Debian package {reason}" in said
+              and not list((args.work / "refused").glob("*.deb")), f"cpack refuses {what}, saying why")
 
 
 def check_title(args, display, program, what):
