@@ -34,9 +34,14 @@ bool WindowPicture::Show(const Machine& m, bool whole, const PictureRect& fit) {
   if (whole) {
     for (const PictureRect& bar : Bars(target.w, target.h, fit)) FillBlack(bar);
     if (!caption_.dots.empty()) Fill(caption_.dots, PixelOf(caption_.colour));
+    shown_.SendAll(m.screen);
     Draw(m, {0, 0, GraphicsScreen::kWidth, GraphicsScreen::kHeight}, colours);
   } else {
-    for (const ScreenRect& area : m.screen.dirty) Draw(m, area, colours);
+    // Of what the game drew, only the pixels that differ from the window's.
+    for (const ScreenRect& area : m.screen.dirty) {
+      const ScreenRect changed = shown_.Send(m.screen, area);
+      if (!changed.Empty()) Draw(m, changed, colours);
+    }
   }
   return End(whole);
 }

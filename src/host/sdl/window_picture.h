@@ -14,6 +14,7 @@
 #include "host/desktop/bar_caption.h"
 #include "host/picture/picture_fit.h"
 #include "host/picture/picture_pixels.h"
+#include "host/picture/shown_screen.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 
@@ -63,6 +64,8 @@ class WindowPicture {
   Target target_;
   PictureRect fit_;
   bool fitted_ = false;
+  // What the window holds: a present that fails is followed by a whole one.
+  ShownScreen shown_;
 };
 
 // Under X11 the X server scales the picture (X11Picture); elsewhere the host

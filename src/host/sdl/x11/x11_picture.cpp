@@ -88,6 +88,11 @@ class X11Picture final : public WindowPicture {
 
   SDL_Window* sdlWindow_;
   Display* display_;
+  // Catches the errors of the picture's own requests, from its making to
+  // its end: between presents it is paused, and SDL's requests are left to
+  // SDL. A present does not wait for the server's answer; a failure is
+  // seen by a later one.
+  X11ErrorTrap trap_;
   Window window_;
   Visual* visual_;
   int depth_;
@@ -113,26 +118,27 @@ class X11Picture final : public WindowPicture {
   PictureScaler unscaled_;
   XImage* image_;
   PictureScaler scaler_;
-  // Catches the errors of a present's requests, from Begin to End.
-  std::optional<X11ErrorTrap> trap_;
 };
 
 X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
                        const XWindowAttributes& a)
     : sdlWindow_(sdlWindow),
       display_(display),
+      trap_(display),
       window_(window),
       visual_(a.visual),
       depth_(a.depth) {
   unscaled_.Fit({0, 0, kWidth, kHeight});
-  X11ErrorTrap trap(display_);
   XGCValues values{};
   values.graphics_exposures = False;  // copies between drawables of our own
   gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
   screen_ = XCreatePixmap(display_, window_, kWidth, kHeight, depth_);
   // Xlib takes the size of a pixel from the server's format for the depth.
   image_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr, kWidth, kHeight, 32, 0);
-  if (!image_) return;
+  if (!image_) {
+    trap_.Pause();
+    return;
+  }
   made_ = true;
   pixels_.resize(static_cast<size_t>(image_->bytes_per_line) * kHeight);
   image_->data = reinterpret_cast<char*>(pixels_.data());
@@ -149,12 +155,14 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
   }
   // A server short of memory refuses the pixmap (BadAlloc): SDL's window
   // surface draws instead.
-  if (trap.Check() != 0) made_ = false;
+  if (trap_.Check() != 0) made_ = false;
+  trap_.Pause();
 }
 
 X11Picture::~X11Picture() {
-  // The window may be gone, and its picture with it.
-  X11ErrorTrap trap(display_);
+  // The window may be gone, and its picture with it: the trap waits for
+  // the errors as it ends.
+  trap_.Resume();
   if (image_) {
     image_->data = nullptr;  // the vector's
     XDestroyImage(image_);
@@ -184,7 +192,7 @@ int X11Picture::BytesPerPixel() const {
 WindowPicture::Target X11Picture::Begin() {
   int w = 0, h = 0;
   SDL_GetWindowSizeInPixels(sdlWindow_, &w, &h);
-  trap_.emplace(display_);
+  trap_.Resume();
   return {w, h, false, true};
 }
 
@@ -208,7 +216,7 @@ bool X11Picture::Refit(const PictureRect& fit) {
   // short of memory refuses it (BadAlloc), and is asked for fewer.
   for (const int rows : {kHeight, kHeight / 8, 1}) {
     const Pixmap across = XCreatePixmap(display_, window_, fit.w, rows, depth_);
-    if (trap_->Check() == 0) {
+    if (trap_.Check() == 0) {
       across_ = across;
       acrossWidth_ = fit.w;
       acrossRows_ = rows;
@@ -239,11 +247,13 @@ void X11Picture::Fill(const std::vector<PictureRect>& rects, uint32_t pixel) {
 }
 
 bool X11Picture::End(bool) {
-  // A window destroyed by another client fails here (BadDrawable); the
-  // host then hears of its end.
-  const bool sent = trap_->Check() == 0;
-  trap_.reset();
-  return sent;
+  // Sent now, not when the connection is next read. A window destroyed by
+  // another client fails (BadDrawable): the error comes to a later
+  // present, which tells the host so that the present after draws whole;
+  // the host hears of the window's end from its events.
+  trap_.Pause();
+  XFlush(display_);
+  return trap_.Arrived() == 0;
 }
 
 void X11Picture::Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
