@@ -213,7 +213,10 @@ bool X11Picture::Refit(const PictureRect& fit) {
   across_ = 0;
   acrossWidth_ = 0;
   // A picture 32767 pixels wide needs 63 MB for all rows at once; a server
-  // short of memory refuses it (BadAlloc), and is asked for fewer.
+  // short of memory refuses it (BadAlloc), and is asked for fewer. An error
+  // of an earlier present still on its way is taken first, so that it is
+  // not taken for the pixmap's.
+  trap_.Check();
   for (const int rows : {kHeight, kHeight / 8, 1}) {
     const Pixmap across = XCreatePixmap(display_, window_, fit.w, rows, depth_);
     if (trap_.Check() == 0) {
