@@ -1,0 +1,110 @@
+// gtest first: Xlib's header makes None a macro, which gtest's own names
+// would meet.
+#include <gtest/gtest.h>
+
+#include "host/sdl/x11/x11_error_trap.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace bke::testing {
+namespace {
+
+// The errors the handler from before the traps was given: SDL's, which
+// ends the program on any.
+std::vector<unsigned long> beforeGot;
+int Before(Display*, XErrorEvent* e) {
+  beforeGot.push_back(e->serial);
+  return 0;
+}
+
+// An Xvfb of the test's own, on a display number it picks itself.
+class OwnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+               "64x64x24", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char number[16] = {};
+    const ssize_t got = ::read(fds[0], number, sizeof number - 1);
+    ::close(fds[0]);
+    if (got <= 0) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
+    display_ = XOpenDisplay((":" + std::string(number, got - 1)).c_str());
+    ASSERT_NE(display_, nullptr);
+    beforeGot.clear();
+    previous_ = XSetErrorHandler(&Before);
+  }
+  void TearDown() override {
+    if (display_) {
+      XSetErrorHandler(previous_);
+      XCloseDisplay(display_);
+    }
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // A request that fails (BadPixmap); its serial.
+  unsigned long Failing() {
+    const unsigned long serial = NextRequest(display_);
+    XFreePixmap(display_, 0x7fffff);
+    return serial;
+  }
+
+  pid_t pid_ = -1;
+  Display* display_ = nullptr;
+  XErrorHandler previous_ = nullptr;
+};
+
+TEST_F(OwnXvfb, ATrapKeepsTheErrorsOfItsOwnRequestsAndPassesOnTheOthers) {
+  {
+    X11ErrorTrap trap(display_);
+    Failing();
+    trap.Pause();
+    const unsigned long theirs = Failing();  // made between presents: not the trap's
+    trap.Resume();
+    Failing();
+    trap.Pause();
+    XFlush(display_);
+    // The errors come when the connection is next read (by SDL's pump in
+    // the game).
+    XSync(display_, False);
+    EXPECT_EQ(trap.Arrived(), BadPixmap);
+    EXPECT_EQ(trap.Arrived(), 0) << "an error is taken once";
+    EXPECT_EQ(beforeGot, std::vector<unsigned long>{theirs});
+    // A trap within, as around an SDL call: its own error is its own, the
+    // outer trap's still the outer one's.
+    trap.Resume();
+    Failing();
+    trap.Pause();
+    {
+      X11ErrorTrap inner(display_);
+      Failing();
+      EXPECT_EQ(inner.Check(), BadPixmap);
+    }
+    EXPECT_EQ(trap.Arrived(), BadPixmap);
+    // An error on its way when the trap ends is waited for and kept.
+    trap.Resume();
+    Failing();
+  }
+  EXPECT_EQ(beforeGot.size(), 1u);
+  // The handler from before is back.
+  const unsigned long after = Failing();
+  XSync(display_, False);
+  EXPECT_EQ(beforeGot.back(), after);
+}
+
+}  // namespace
+}  // namespace bke::testing
