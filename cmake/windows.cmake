@@ -3,6 +3,10 @@
 # one static bke.exe, and SDL2 built for it from Debian's source package,
 # inside the build tree, once.
 
+# A file with a Windows twin beside it (name_windows.cpp for name.cpp) is
+# listed as name${BKE_TWIN}.cpp: the twin is built here, the file elsewhere.
+set(BKE_TWIN _windows)
+
 # Windows' own headers without the parts and the macros the game has no use for.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 # No DLL beside the program: the C and C++ runtimes and winpthreads go in.
@@ -61,5 +65,6 @@ if(BKE_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+  # Wine's prefix lies in the build tree, made at the first test run.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine)
 endif()
