@@ -4,29 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/errors.h"
-#include "platform/machine.h"
+#include "platform/file_kind.h"
 
 namespace bke {
 
-namespace {
-
-// The length of the regular file at `path`, or -1 when there is none.
 long RegularFileLength(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
 }
 
-// What stands under `path` that is not a regular file, for a warning: "a
-// dangling symbolic link", "not a regular file", or "" when nothing stands
-// there or it is a regular file.
 std::string NotAFile(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return "";
@@ -34,8 +26,7 @@ std::string NotAFile(const std::string& path) {
   return RegularFileLength(path) < 0 ? "not a regular file" : "";
 }
 
-// A font file holds glyphs when it is longer than its 9-byte header.
-constexpr long kHeaderLength = 9;
+namespace {
 
 [[noreturn]] void Fail(const char* message, const std::string& name) {
   throw PlatformError{message, "OpenDataFile (" + name + ")"};
@@ -85,42 +76,5 @@ long FileLength(int handle) {
 }
 
 void CloseDataFile(int handle) { ::close(handle); }
-
-std::string LocateDataFile(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  std::vector<std::string> places{name};
-  for (const std::string& dir : {machine.programDir, machine.dataDir}) {
-    if (!dir.empty()) places.push_back(dir + "/" + name);
-  }
-  auto used = std::find_if(places.begin(), places.end(),
-                           [](const std::string& p) { return RegularFileLength(p) >= 0; });
-  if (used == places.end()) return name;  // to be created here
-  if (used != places.begin()) {
-    // Something else under the name here is passed over as no file: say so,
-    // or the user would wonder why it is not used.
-    const std::string what = NotAFile(name);
-    if (!what.empty()) {
-      std::fprintf(stderr, "bke: %s in the current directory is %s; the font %s is used instead\n",
-                   name.c_str(), what.c_str(), used->c_str());
-    }
-  }
-  if (used == places.begin() && RegularFileLength(name) == 0) {
-    // The empty file that an earlier run left when it found no font is
-    // passed over for a font installed since.
-    const auto font = std::find_if(places.begin() + 1, places.end(), [](const std::string& p) {
-      return RegularFileLength(p) > kHeaderLength;
-    });
-    if (font != places.end()) {
-      std::fprintf(stderr,
-                   "bke: %s in the current directory is empty; the font %s is used instead\n",
-                   name.c_str(), font->c_str());
-      return *font;
-    }
-  }
-  if (RegularFileLength(*used) <= kHeaderLength) {
-    std::fprintf(stderr, "bke: the font %s holds no glyphs, so no text will show\n", used->c_str());
-  }
-  return *used;
-}
 
 }  // namespace bke

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,13 +29,15 @@ class DesktopSettingsTest : public ::testing::Test {
     };
   }
   TempDir dir_;
-  std::map<std::string, std::string> env_ = {{"XDG_CONFIG_HOME", dir_.path()}};
+  // The settings' folder on POSIX, and on Windows.
+  std::map<std::string, std::string> env_ = {{"XDG_CONFIG_HOME", dir_.path()},
+                                             {"APPDATA", dir_.path()}};
   std::vector<std::string> warnings_;
 };
 
 // Options win over the environment, which wins over the file.
 TEST_F(DesktopSettingsTest, OptionsWinOverTheEnvironmentOverTheFile) {
-  ::mkdir((dir_ / "bke").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "bke");
   dir_.Write("bke/settings", "scale = 2\nvolume = 40\nmute = 1\nscaling = fill\n");
   env_["BKE_SCALE"] = "3";
   env_["BKE_VOLUME"] = "50";
@@ -51,7 +54,7 @@ TEST_F(DesktopSettingsTest, OptionsWinOverTheEnvironmentOverTheFile) {
 // A toggle is written into the file, which keeps its own other values, not
 // this run's options.
 TEST_F(DesktopSettingsTest, AChangeIsRememberedBesideTheFilesOtherValues) {
-  ::mkdir((dir_ / "bke").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "bke");
   dir_.Write("bke/settings", "scale = 2\n");
   SettingsLayer options;
   options.scale = 4;
@@ -96,7 +99,7 @@ TEST_F(DesktopSettingsTest, TheFirstChangeMakesTheFile) {
 // A file this run could not understand is the player's to mend: the run
 // goes on with the defaults and never writes over it.
 TEST_F(DesktopSettingsTest, AMalformedFileIsNeverWrittenOver) {
-  ::mkdir((dir_ / "bke").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "bke");
   dir_.Write("bke/settings", "scale = 2\nsacle = 3\n");
   DesktopSettings s(GetEnv(), {}, warnings_);
   ASSERT_EQ(warnings_.size(), 1u);
@@ -109,7 +112,8 @@ TEST_F(DesktopSettingsTest, AMalformedFileIsNeverWrittenOver) {
 }
 
 TEST_F(DesktopSettingsTest, AFailedSaveIsOneWarningLine) {
-  ::mkdir((dir_ / "bke").c_str(), 0555);
+  std::filesystem::create_directory(dir_ / "bke");
+  std::filesystem::permissions(dir_ / "bke", std::filesystem::perms(0555));
   std::string why;
   const std::optional<std::string> warning = AsOrdinaryUser(
       [&] {

@@ -10,8 +10,9 @@ namespace bke {
 namespace {
 
 std::string IconBytes(int size) {
-  std::ifstream file(std::string(BKE_SOURCE_DIR) + "/packaging/icons/" + std::to_string(size) +
-                     ".png");
+  std::ifstream file(
+      std::string(BKE_SOURCE_DIR) + "/packaging/icons/" + std::to_string(size) + ".png",
+      std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();

@@ -61,14 +61,15 @@ TEST_P(NumberTextTest, IsABlankOrMinusThenTheDigits) {
   EXPECT_EQ(NumberText(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTest,
-                         ::testing::Values(NumberCase{5, " 5"}, NumberCase{7, " 7"},
-                                           NumberCase{300, " 300"}, NumberCase{1000, " 1000"},
-                                           NumberCase{0, " 0"}, NumberCase{-3, "-3"},
-                                           NumberCase{32767, " 32767"},
-                                           NumberCase{-32768, "-32768"},
-                                           NumberCase{LONG_MAX, " 9223372036854775807"},
-                                           NumberCase{LONG_MIN, "-9223372036854775808"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberTextTest,
+    ::testing::Values(
+        NumberCase{5, " 5"}, NumberCase{7, " 7"}, NumberCase{300, " 300"},
+        NumberCase{1000, " 1000"}, NumberCase{0, " 0"}, NumberCase{-3, "-3"},
+        NumberCase{32767, " 32767"}, NumberCase{-32768, "-32768"},
+        // long has 32 bits on Windows, 64 on Linux
+        NumberCase{LONG_MAX, sizeof(long) == 8 ? " 9223372036854775807" : " 2147483647"},
+        NumberCase{LONG_MIN, sizeof(long) == 8 ? "-9223372036854775808" : "-2147483648"}));
 
 }  // namespace
 }  // namespace bke

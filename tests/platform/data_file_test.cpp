@@ -13,6 +13,7 @@
 #include "support/as_ordinary_user.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
+#include "support/windows_skip.h"
 
 namespace bke {
 namespace {
@@ -108,6 +109,7 @@ TEST_F(DataFileTest, MissingDirectoryIsPathNotFound) {
 }
 
 TEST_F(DataFileTest, DanglingSymlinkIsNeitherFollowedNorItsTargetCreated) {
+  BKE_SKIP_ON_WINDOWS("symbolic links need a privilege there");
   std::filesystem::create_directory(dir / "elsewhere");
   std::filesystem::create_symlink(dir / "elsewhere/target", dir / "system.zfx");
   EXPECT_EQ(OpenError(dir / "system.zfx"), "Path/File access error");
@@ -256,6 +258,7 @@ TEST_F(LocateDataFileTest, NameWithAPathIsTakenAsItIs) {
 }
 
 TEST_F(LocateDataFileTest, WhatIsNoFileHereIsPassedOverAndSaidSoWhenAFontIsFoundElsewhere) {
+  BKE_SKIP_ON_WINDOWS("symbolic links need a privilege there");
   struct Case {
     const char* name;
     void (*make)(const std::filesystem::path& here);
@@ -277,11 +280,13 @@ TEST_F(LocateDataFileTest, WhatIsNoFileHereIsPassedOverAndSaidSoWhenAFontIsFound
          std::filesystem::create_directory_symlink(here, here / "system.zfx");
        },
        "system.zfx in the current directory is not a regular file; the font "},
+#ifndef _WIN32
       {"fifo",
        [](const std::filesystem::path& here) {
          ASSERT_EQ(::mkfifo((here / "system.zfx").c_str(), 0600), 0);
        },
        "system.zfx in the current directory is not a regular file; the font "},
+#endif
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir / "cwd/system.zfx");
@@ -303,6 +308,7 @@ TEST_F(LocateDataFileTest, WhatIsNoFileHereIsPassedOverAndSaidSoWhenAFontIsFound
 }
 
 TEST_F(LocateDataFileTest, ASymlinkToAFontHereIsTheFontHere) {
+  BKE_SKIP_ON_WINDOWS("symbolic links need a privilege there");
   std::filesystem::create_directory(dir / "elsewhere");
   dir.Write("elsewhere/font.zfx", std::string(kFont, 'g'));
   std::filesystem::create_symlink(dir / "elsewhere/font.zfx", dir / "cwd/system.zfx");

@@ -10,8 +10,14 @@
 
 namespace bke {
 
+#ifdef _WIN32
+// Under Wine the program is the Unix user that started it (root in CI,
+// who passes every permission), and a test cannot change its user there.
+inline constexpr const char* kCannotDropRoot = "on Windows no test becomes an ordinary user";
+#else
 inline constexpr const char* kCannotDropRoot =
     "running as root, and the user nobody (65534) cannot be taken on";
+#endif
 
 // What `body` returned, a PlatformError as "error: <message>", or nothing
 // when the test cannot become an ordinary user (the reason goes to `why`).

@@ -6,13 +6,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace bke {
 
 TempDir::TempDir() {
-  std::string pattern = ::testing::TempDir() + "bke_test_XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  path_ = pattern;
+  // A name of its own, made only when it did not exist (as mkdtemp does,
+  // which Windows lacks).
+  std::random_device device;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const std::string candidate = ::testing::TempDir() + "bke_test_" + std::to_string(device());
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+  }
+  if (path_.empty()) ADD_FAILURE() << "no temporary directory could be made";
   ::chmod(path_.c_str(), 0755);
 }
 

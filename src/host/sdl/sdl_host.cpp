@@ -252,8 +252,8 @@ bool SdlHost::Open(const SettingsLayer& options) {
   // finds its launcher and icon. SDL 2.26 takes both from the environment
   // when its video starts, not from SDL_HINT_APP_NAME; a value set there
   // already is left as it is.
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", BKE_APP_ID, 0);
-  setenv("SDL_VIDEO_X11_WMCLASS", BKE_APP_ID, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", BKE_APP_ID, 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", BKE_APP_ID, 0);
   // SIGINT and SIGTERM are the watchdog's (quit_watchdog.h), not SDL's; a
   // signal wakes SDL's own wait with a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
