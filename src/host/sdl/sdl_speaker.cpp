@@ -185,6 +185,12 @@ void SdlSpeaker::StartTone(double at, int hz, double seconds) {
   control_.Sounded(at + seconds);
 }
 
+void SdlSpeaker::InputCame(double now) {
+  if (!device_ && !control_.ShouldOpenForInput(now)) return;
+  control_.InputCame(now);
+  if (!device_) Open(now);
+}
+
 void SdlSpeaker::Silence(double at) {
   if (!device_) return;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -34,6 +34,10 @@ class SdlSpeaker {
   bool HasDevice() const { return device_ != 0; }
   void StartTone(double at, int hz, double seconds);
   void Silence(double at);
+  // Input came: a sound may follow it, so a device closed after a recent
+  // sound opens now, not tens of milliseconds into the sound, and an open
+  // one stays open (SpeakerControl bounds both).
+  void InputCame(double now);
   // Unmuting after a failed open tries to open the device at once.
   void SetMuted(bool muted);
   bool Muted() const { return control_.Muted(); }
