@@ -74,8 +74,8 @@ class SpeakerControl {
   float level_;
   bool muted_;
   bool open_ = false;
-  bool failed_ = false;   // the last open failed (or the device was lost)
-  double retryAt_ = -1;   // a failed open is not tried again before this
+  bool failed_ = false;      // the last open failed (or the device was lost)
+  double retryAt_ = -1;      // a failed open is not tried again before this
   double lastSound_ = -1e9;  // host time at which the last sound ends
   double lastInput_ = -1e9;  // the opening, or the last input that keeps it open
 };
