@@ -92,20 +92,22 @@ std::string SdlSpeaker::OpenDevice() {
   }
   if (!device_) return why;
   bufferFrames_ = have.samples;
-  std::lock_guard<std::mutex> lock(mutex_);
-  synth_ = std::make_unique<SquareSynth>(have.freq);
-  synth_->SetLevel(control_.Level());
-  schedule_ =
-      std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq, handsAhead_);
-  // The first run is handed over before the device renders a sample, so it
-  // starts one buffer after the device's first sample rather than past a
-  // start burst. That buffer of silence is where a stream that runs dry as
-  // it starts (the server asks for its next buffers at once, and a loaded
-  // machine may be late) does so unheard; with none, PipeWire lost the
-  // first 5 ms of a first chirp now and then.
-  schedule_->DeviceWaitsForFirstRun(have.samples);
-  starting_ = true;
-  SDL_PauseAudioDevice(device_, 0);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    synth_ = std::make_unique<SquareSynth>(have.freq);
+    synth_->SetLevel(control_.Level());
+    schedule_ =
+        std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq, handsAhead_);
+    // The first run is handed over before the device renders a sample, so it
+    // starts one buffer after the device's first sample rather than past a
+    // start burst. That buffer of silence is where a stream that runs dry as
+    // it starts (the server asks for its next buffers at once, and a loaded
+    // machine may be late) does so unheard; with none, PipeWire lost the
+    // first 5 ms of a first chirp now and then.
+    schedule_->DeviceWaitsForFirstRun(have.samples);
+    starting_ = true;
+  }
+  SDL_PauseAudioDevice(device_, 0);  // outside our lock: it takes SDL's
   return "";
 }
 
