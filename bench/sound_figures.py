@@ -5,8 +5,9 @@ the speaker has rested, the demonstration with a key every 0.1 s (bke's CPU,
 its audio thread's wake-ups a second, the server's CPU), and the delay from a
 key to the first sample at the sink after a silence.
 
-Usage: sound_figures.py BKE [STACK...]   (stacks: pipewire-pulse pipewire
-pulseaudio alsa; all by default)
+Usage: sound_figures.py [--rows] BKE [STACK...]   (stacks: pipewire-pulse
+pipewire pulseaudio alsa; all by default)
+With --rows it prints "name value" lines for bench/run instead of sentences.
 """
 import os
 import statistics
@@ -71,27 +72,32 @@ def over(pid, seconds, servers, action=None):
     return (cpu1 - cpu0) / elapsed * 100, woken, audio, server
 
 
+FIRSTS = 5  # first tones after a silence, per stack
+
+
 def measure(binary, display, name):
-    stack = sound_servers.Stack(name).start()
+    """The figures of stack `name`, by bench/run's row names."""
     work = tempfile.mkdtemp(prefix="bke-sound-figures-")
+    # The first tone after a silence, then idle in the menu once the device
+    # has rested, in one session whose null sink is recorded.
+    session = sound_test.Session(binary, display, work, name)
+    try:
+        session.start_game()
+        for _ in range(FIRSTS):
+            time.sleep(sound_test.SILENCE)
+            session.sound("first")
+        time.sleep(sound_test.SILENCE)
+        servers = {k: v for k, v in session.stack.server_pids().items() if k != "dbus"}
+        idle_cpu, idle_woken, _, idle_server = over(session.bke.process.pid, 10, servers)
+        heard, _ = session.effects()
+    finally:
+        session.close()
+    onsets = [onset * 1000 for _, effect, onset in heard if effect]
+    stack = sound_servers.Stack(name).start()
     try:
         servers = {k: v for k, v in stack.server_pids().items() if k != "dbus"}
-        settings = stack.client_settings(DRIVERS[name])
-        # Idle in the menu after two sounds, once the device has rested.
-        bke = Bke(binary, display, work, **settings)
-        try:
-            bke.wait_window()
-            keys = sound_test.Keys(display.name)
-            for key in ("space", "h", "m"):
-                keys.press(key)
-                time.sleep(0.5)
-            keys.close()
-            time.sleep(2.0)
-            idle_cpu, idle_woken, _, idle_server = over(bke.process.pid, 10, servers)
-        finally:
-            bke.stop()
         # The demonstration with a key every 0.1 s.
-        bke = Bke(binary, display, work, "DEMO", **settings)
+        bke = Bke(binary, display, work, "DEMO", **stack.client_settings(DRIVERS[name]))
         try:
             bke.wait_window()
             time.sleep(1)
@@ -101,20 +107,44 @@ def measure(binary, display, name):
             bke.stop()
     finally:
         stack.close()
-    print(f"{name:15} idle after rest: bke {idle_cpu:.2f} % CPU, {idle_woken:.1f} wake-ups/s, "
-          f"server {idle_server:.2f} %", flush=True)
-    print(f"{name:15} DEMO, key every 0.1 s: bke {demo[0]:.2f} % CPU, {demo[1]:.0f} wake-ups/s "
-          f"(audio thread {demo[2]:.0f}/s), server {demo[3]:.2f} %", flush=True)
+    return {"idle_cpu": idle_cpu, "idle_wakeups": idle_woken, "idle_server": idle_server,
+            "first_tone": statistics.median(onsets) if onsets else float("nan"),
+            "first_tone_worst": max(onsets, default=float("nan")),
+            "first_heard": len(onsets),
+            "demo_cpu": demo[0], "demo_wakeups": demo[1], "demo_audio_wakeups": demo[2],
+            "demo_server": demo[3]}
+
+
+def tell(name, got):
+    print(f"{name:15} first tone after a silence: median {got['first_tone']:.1f} ms, worst "
+          f"{got['first_tone_worst']:.1f} ms ({got['first_heard']} of {FIRSTS} heard)")
+    print(f"{name:15} idle after rest: bke {got['idle_cpu']:.2f} % CPU, "
+          f"{got['idle_wakeups']:.1f} wake-ups/s, server {got['idle_server']:.2f} %", flush=True)
+    print(f"{name:15} DEMO, key every 0.1 s: bke {got['demo_cpu']:.2f} % CPU, "
+          f"{got['demo_wakeups']:.0f} wake-ups/s (audio thread "
+          f"{got['demo_audio_wakeups']:.0f}/s), server {got['demo_server']:.2f} %", flush=True)
 
 
 def main(argv):
+    rows = len(argv) > 1 and argv[1] == "--rows"
+    if rows:
+        argv = argv[:1] + argv[2:]
     if len(argv) < 2:
         print(__doc__)
         return 2
     display = VirtualDisplay()
     try:
         for name in argv[2:] or list(DRIVERS):
-            measure(argv[1], display, name)
+            try:
+                got = measure(argv[1], display, name)
+            except sound_servers.Missing as missing:
+                print(f"{name}: not measured: {missing}", file=sys.stderr)
+                continue
+            if rows:
+                for key, value in got.items():
+                    print(f"{key}_{name} {value}", flush=True)
+            else:
+                tell(name, got)
     finally:
         display.close()
     return 0

@@ -101,6 +101,7 @@ class Stack:
                                      "--address=unix:path=" + bus])
                 wait_for(lambda: os.path.exists(bus), "the D-Bus session bus")
             self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.runtime, "pulse", "native")
+            self._write_wireplumber_config()
             self._spawn("pipewire", ["pipewire"])
             wait_for(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")),
                      "PipeWire's start")
@@ -120,14 +121,28 @@ class Stack:
 
     def _start_pulseaudio(self):
         """A PulseAudio of the test's own with the null sink and nothing else
-        (-n: no default script)."""
+        (-n: no default script). The sink does not rewind: a stream that
+        starts is mixed into what the sink renders next, as PipeWire does,
+        since a rewind rewrites sound its monitor has already passed on, so
+        that the recording would lose the start of a chirp that a sound
+        card plays whole."""
         socket = os.path.join(self.runtime, "native")
         self._spawn("pulseaudio", [
             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
             "--use-pid-file=no", "--log-target=stderr", "--log-level=notice",
             "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
-            "-L", f"module-null-sink sink_name={SINK} rate={RATE}"])
+            "-L", f"module-null-sink sink_name={SINK} rate={RATE} norewinds=1"])
         wait_for(self._ready, "PulseAudio's start")
+
+    def _write_wireplumber_config(self):
+        """No Bluetooth in WirePlumber: its Bluetooth part starts a logind
+        monitor, which fails where systemd has never run (no
+        /run/systemd), and WirePlumber then quits, so nothing links a
+        stream or sets the default sink."""
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "wireplumber", "bluetooth.lua.d")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "51-bke-no-bluetooth.lua"), "w") as f:
+            f.write("bluez_monitor.enabled = false\n")
 
     def _write_asoundrc(self):
         self.alsa_file = os.path.join(self.folder, "alsa.raw")
@@ -195,13 +210,19 @@ class Recorder:
     """The null sink's monitor, mono 16-bit at RATE, read as it comes."""
 
     CHUNK = 960  # bytes: 10 ms
+    # The monitor's latency: low enough to time a sample to a few
+    # milliseconds, not below bke's own 512 frames, since PipeWire runs the
+    # whole graph at the lowest latency a client asks for (a 5 ms recorder
+    # made it run bke in 256-frame cycles, which no desktop of bke's alone
+    # does).
+    LATENCY_MS = 11
 
     def __init__(self, stack):
         self.samples = bytearray()
         self.stamps = []  # (monotonic time, samples received by then)
         self.process = subprocess.Popen(
             ["parec", "-d", SINK + ".monitor", "--rate", str(RATE), "--channels", "1",
-             "--format", "s16le", "--raw", "--latency-msec", "5"],
+             "--format", "s16le", "--raw", "--latency-msec", str(self.LATENCY_MS)],
             env=stack.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             preexec_fn=self._sooner)
         self.lock = threading.Lock()
@@ -211,8 +232,7 @@ class Recorder:
 
     @staticmethod
     def _sooner():
-        # The recorder keeps up under load when it may (as root); 5 ms
-        # fragments keep the null sink's latency low, as a sound card's.
+        # The recorder keeps up under load when it may (as root).
         try:
             os.nice(-10)
         except OSError:

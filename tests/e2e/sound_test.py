@@ -5,12 +5,14 @@ For each stack (PipeWire's PulseAudio layer with SDL's pulseaudio driver and
 with SDL's own choice, PipeWire through SDL's pipewire driver, PulseAudio,
 and ALSA), starts the servers in a private runtime folder, runs bke in an
 Xvfb and records the null sink's monitor while keys make sounds: the first
-after a silence (the device closed), a quick series (the device open) and
-the closing chirp as the program ends. Every effect must sound whole (50
-tones at their pitches, 85.8 ms, no gap over 1 ms) and start within 30 ms
-of its key while the device is open (100 ms when it must be opened), and
-the sound must come back, with one line that says it is gone and one that
-it is back, after the server is killed and started again.
+after a silence (the device closed), one after a silence whose device the
+pointer's move before the key has opened, a quick series (the device open)
+and the closing chirp as the program ends. Every effect must sound whole
+(50 tones at their pitches, 85.8 ms, no gap over 1 ms) and start within the
+stack's bound of its key while the device is open (30 ms on PulseAudio;
+100 ms on every stack when it must be opened), and the sound must come
+back, with one line that says it is gone and one that it is back, after
+the server is killed and started again.
 
 Usage: sound_test.py BKE WORK_DIR [STACK...]
        sound_test.py --figures COUNT BKE WORK_DIR [STACK...]
@@ -32,22 +34,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import sound_servers  # noqa: E402
 import sound_tones  # noqa: E402
-from window_test import Bke, Failure, VirtualDisplay  # noqa: E402
+from window_test import SCREEN, Bke, Failure, VirtualDisplay  # noqa: E402
 
-# The stacks as a player meets them: (name, stack, SDL_AUDIODRIVER or None).
+# The stacks as a player meets them: name: (stack, SDL_AUDIODRIVER or None,
+# the worst onset with the device open). The onset is what the stack's
+# buffers allow on this machine under load, as measured with --figures
+# (worst of 200): PulseAudio 28 ms; PipeWire 38 ms; its PulseAudio layer,
+# which runs bke in 5.3 ms cycles behind a 10.7 ms buffer, 48 ms; the ALSA
+# pulse plugin, a buffer of its own in front of PulseAudio, 41 ms.
 STACKS = {
-    "pipewire-pulse": ("pipewire-pulse", "pulseaudio"),
-    "pipewire-pulse-unset": ("pipewire-pulse", None),
-    "pipewire": ("pipewire", "pipewire"),
-    "pulseaudio": ("pulseaudio", "pulseaudio"),
-    "alsa": ("alsa", "alsa"),
+    "pipewire-pulse": ("pipewire-pulse", "pulseaudio", 0.050),
+    "pipewire-pulse-unset": ("pipewire-pulse", None, 0.050),
+    "pipewire": ("pipewire", "pipewire", 0.040),
+    "pulseaudio": ("pulseaudio", "pulseaudio", 0.030),
+    "alsa": ("alsa", "alsa", 0.050),
 }
 SILENCE = 2.0  # more than the 1.5 s after which the device closes
 SERIES_EVERY = 0.25
-# A key to its sound's first sample at the sink, at worst: with the device
-# open; and when it must first be opened, which takes 3 ms (PulseAudio) to
-# 40 ms (PipeWire's PulseAudio layer) before the server's buffer fills.
-ONSET_WORST = 0.030
+# A key to its sound's first sample at the sink, at worst, when the device
+# must first be opened, which takes 3 ms (PulseAudio) to 50 ms (PipeWire's
+# PulseAudio layer) before the server's buffer fills.
 ONSET_OPENING_WORST = 0.100
 
 
@@ -68,6 +74,8 @@ class Keys:
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                 ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
         self.display = self.x11.XOpenDisplay(display_name.encode())
         if not self.display:
             raise Failure("cannot open the display for XTEST")
@@ -81,6 +89,11 @@ class Keys:
         self.x11.XSync(self.display, 0)
         return sent
 
+    def move(self, x, y):
+        """The pointer to (x, y) on the screen."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+
     def close(self):
         self.x11.XCloseDisplay(self.display)
 
@@ -90,7 +103,7 @@ class Session:
     each with the kind of effect it makes."""
 
     def __init__(self, binary, display, work, stack_name):
-        kind, driver = STACKS[stack_name]
+        kind, driver, _ = STACKS[stack_name]
         self.stack = sound_servers.Stack(kind, work)
         try:
             self.stack.start()
@@ -103,6 +116,7 @@ class Session:
             raise
         self.pressed = []  # (time, kind)
         self.keys = Keys(display.name)
+        self.display_size = SCREEN  # the window lies in its middle
 
     def start_game(self):
         self.bke.wait_window()
@@ -114,6 +128,15 @@ class Session:
         """The next key between the menu and the help pages: each sounds."""
         self.pressed.append((self.keys.press("h" if self.in_menu else "m"), kind))
         self.in_menu = not self.in_menu
+
+    def sound_after_motion(self, kind):
+        """The pointer moved over the window, as a player's hand does before
+        a key or a click, then the next key."""
+        for step in range(3):
+            self.keys.move(self.display_size[0] // 2 + 10 * step, self.display_size[1] // 2)
+            time.sleep(0.05)
+        time.sleep(0.1)
+        self.sound(kind)
 
     def close_game(self):
         if not self.in_menu:
@@ -147,13 +170,15 @@ class Session:
 
 
 def check(heard, label):
+    onset_worst = STACKS[label][2]
     bad = []
     for kind, effect, onset in heard:
         if effect is None:
             bad.append(f"{label} {kind}: no sound")
         elif not effect.whole():
             bad.append(f"{label} {kind}: {effect.describe()}")
-        elif onset > (ONSET_WORST if kind in ("series", "closing") else ONSET_OPENING_WORST):
+        elif onset > (onset_worst if kind in ("series", "moved", "closing")
+                      else ONSET_OPENING_WORST):
             bad.append(f"{label} {kind}: onset {onset * 1000:.1f} ms")
     return bad
 
@@ -170,6 +195,9 @@ def test_stack(binary, display, work, name):
             session.sound("series")
         time.sleep(SILENCE)
         session.sound("first")
+        # The pointer moves first: the device opens for it, before the key.
+        time.sleep(SILENCE)
+        session.sound_after_motion("moved")
         time.sleep(SILENCE)
         # The server goes: a sound finds none, and bke says so once.
         session.stack.stop_server()
@@ -218,6 +246,9 @@ def figures(binary, display, work, name, count):
         for _ in range(max(1, count // 10)):
             time.sleep(SILENCE)
             session.sound("first")
+        for _ in range(max(1, count // 10)):
+            time.sleep(SILENCE)
+            session.sound_after_motion("moved")
         time.sleep(SILENCE)
         for _ in range(count):
             session.sound("series")
@@ -227,7 +258,7 @@ def figures(binary, display, work, name, count):
         heard, _ = session.effects()
     finally:
         session.close()
-    for kind in ("first", "series", "closing"):
+    for kind in ("first", "moved", "series", "closing"):
         got = [(e, o) for k, e, o in heard if k == kind]
         found = [e for e, _ in got if e]
         onsets = sorted(o * 1000 for e, o in got if e)

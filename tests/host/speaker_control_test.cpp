@@ -122,6 +122,27 @@ TEST(SpeakerControl, ImmediateRetryOnlyAfterAFailureWhenUnmuted) {
   EXPECT_FALSE(control.ShouldRetryNow());
 }
 
+TEST(SpeakerControl, InputOpensSoonAfterASoundAndKeepsTheDeviceOpenForAWhileOnly) {
+  constexpr double kHold = SpeakerControl::kInputHold;
+  SpeakerControl control(25);
+  EXPECT_FALSE(control.ShouldOpenForInput(5.0));  // no sound yet: nothing to get ready for
+  control.Opened(1.0);
+  control.Sounded(1.1);
+  control.Closed();
+  EXPECT_TRUE(control.ShouldOpenForInput(3.0));
+  EXPECT_FALSE(control.ShouldOpenForInput(1.1 + kHold));
+  control.Opened(3.0);  // for the input
+  control.InputCame(3.0);
+  EXPECT_DOUBLE_EQ(control.CloseDueAt(), 3.0 + kClose);
+  control.InputCame(4.0);
+  EXPECT_DOUBLE_EQ(control.CloseDueAt(), 4.0 + kClose);
+  control.InputCame(30.0);  // the player only moves the pointer: not for ever
+  EXPECT_DOUBLE_EQ(control.CloseDueAt(), 1.1 + kHold + kClose);
+  control.Closed();
+  control.SetMuted(true);
+  EXPECT_FALSE(control.ShouldOpenForInput(3.0));
+}
+
 TEST(SpeakerControl, LevelFollowsVolumeAndMute) {
   struct {
     int volume;

@@ -105,6 +105,35 @@ TEST(ToneSchedule, BeforeTheDeviceRendersARunStartsTheOpeningLeadAhead) {
   EXPECT_NEAR(static_cast<double>(runs[0].first), kLead + 2 * kBlock, 2);
 }
 
+TEST(ToneSchedule, ADeviceThatWaitsForItsFirstRunStartsItOneLeadIn) {
+  // The device renders nothing until the run is handed over: the run starts
+  // the given lead after its first sample, not the opening lead of a device
+  // that may have rendered its start burst, and the runs after it go by the
+  // device's clock again. Handed over at once or held up by the opening
+  // (the second tone then started afresh), the run sounds whole.
+  for (bool heldUp : {false, true}) {
+    Simulation sim;
+    sim.schedule.DeviceWaitsForFirstRun(kBlock);
+    if (heldUp) sim.schedule.HeldUp(0.04);
+    double at = 0.0;
+    for (int i = 0; i < 50; ++i, at += kNotePeriod) {
+      if (heldUp && i == 1) at = 0.04;
+      sim.schedule.StartTone(heldUp && i > 0 ? 0.04 : 0.0, at, 1000 + 10 * i, kNotePeriod);
+    }
+    sim.RunUntil(0.5);
+    const double now = 0.5 + 0.3 * kBlock / kRate;
+    sim.schedule.StartTone(now, now, 1000, 0.05);
+    sim.RunUntil(1.0);
+    const auto runs = Sounding(sim.out);
+    ASSERT_EQ(runs.size(), 2u) << "held up " << heldUp;
+    EXPECT_NEAR(static_cast<double>(runs[0].first), kBlock, 2) << "held up " << heldUp;
+    EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 50 * kNotePeriod * kRate, 3)
+        << "held up " << heldUp;
+    EXPECT_NEAR(static_cast<double>(runs[1].first), now * kRate + kMargin, 2)
+        << "held up " << heldUp;
+  }
+}
+
 TEST(ToneSchedule, TheToneAfterTheCallerWasHeldUpFollowsOn) {
   // Opening the device for the first tone of a run held the caller up for
   // 19 ms, so it starts the second afresh at the time it was let go: that

@@ -24,7 +24,7 @@ bool SpeakerControl::ShouldOpen(double now) const {
 
 std::string SpeakerControl::Opened(double now) {
   open_ = true;
-  lastSound_ = now;
+  lastInput_ = now;  // open for a while even with nothing to sound
   const bool wasFailed = failed_;
   failed_ = false;
   return wasFailed ? "bke: the sound is back" : "";

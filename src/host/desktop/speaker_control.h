@@ -4,6 +4,7 @@
 // do and tells it what happened.
 #pragma once
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -33,10 +34,21 @@ class SpeakerControl {
 
   // A sound was scheduled that ends at host time `end`.
   void Sounded(double end);
+  // Input came at host time `now`: a sound may follow it within tens of
+  // milliseconds. Whether to open the closed device for it: as for a sound,
+  // and only while the last sound is less than kInputHold ago, so that a
+  // player who only moves the pointer wakes nothing.
+  bool ShouldOpenForInput(double now) const {
+    return ShouldOpen(now) && now < lastSound_ + kInputHold;
+  }
+  // Input keeps the open device open, up to kInputHold after the last
+  // sound.
+  void InputCame(double now) { lastInput_ = std::min(now, lastSound_ + kInputHold); }
   // When the open device is due to close: a while after the last sound
   // (+infinity while it is closed).
   double CloseDueAt() const {
-    return open_ ? lastSound_ + kCloseAfter : std::numeric_limits<double>::infinity();
+    return open_ ? std::max(lastSound_, lastInput_) + kCloseAfter
+                 : std::numeric_limits<double>::infinity();
   }
   bool ShouldClose(double now) const { return open_ && now >= CloseDueAt(); }
 
@@ -52,6 +64,9 @@ class SpeakerControl {
   // game's pauses between the sounds of one screen (the coin toss and the
   // match end sound every 0.7 s), so that those are played on one opening.
   static constexpr double kCloseAfter = 1.5;
+  // How long after the last sound input still opens the device, or keeps
+  // it open.
+  static constexpr double kInputHold = 10.0;
   // How long after a failed open the next sound tries again.
   static constexpr double kRetryAfter = 1.0;
 
@@ -59,9 +74,10 @@ class SpeakerControl {
   float level_;
   bool muted_;
   bool open_ = false;
-  bool failed_ = false;   // the last open failed (or the device was lost)
-  double retryAt_ = -1;   // a failed open is not tried again before this
-  double lastSound_ = 0;  // host time at which the last sound ends
+  bool failed_ = false;      // the last open failed (or the device was lost)
+  double retryAt_ = -1;      // a failed open is not tried again before this
+  double lastSound_ = -1e9;  // host time at which the last sound ends
+  double lastInput_ = -1e9;  // the opening, or the last input that keeps it open
 };
 
 }  // namespace bke

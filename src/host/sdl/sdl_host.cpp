@@ -485,6 +485,9 @@ bool SdlHost::HandleQueued(Machine& m) {
 }
 
 void SdlHost::Handle(const SDL_Event& e, Machine& m) {
+  if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) {
+    speaker_->InputCame(Clock());
+  }
   switch (e.type) {
     case SDL_QUIT:
       if (WaylandConnectionBroken(window_)) {

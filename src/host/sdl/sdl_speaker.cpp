@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,12 @@ constexpr int kBufferFrames = 512;
 // How late after its time a tone may be handed over and still follow on
 // from the one before.
 constexpr double kLateMargin = 0.004;
+// How long a new device waits for its first run to be handed over before it
+// renders what it has: the game hands an effect over within a millisecond.
+constexpr auto kStartWait = std::chrono::milliseconds(5);
+// How much of the first run must be handed over before the device starts,
+// in buffers: a server asks for two or three at once as a stream starts.
+constexpr double kStartCover = 3;
 
 // Drivers SDL would try that cannot work here: ALSA without any sound card,
 // and sndio, which falls back on ALSA, only fill standard error with their
@@ -85,16 +92,31 @@ std::string SdlSpeaker::OpenDevice() {
   }
   if (!device_) return why;
   bufferFrames_ = have.samples;
-  synth_ = std::make_unique<SquareSynth>(have.freq);
-  synth_->SetLevel(control_.Level());
-  schedule_ =
-      std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq, handsAhead_);
-  SDL_PauseAudioDevice(device_, 0);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    synth_ = std::make_unique<SquareSynth>(have.freq);
+    synth_->SetLevel(control_.Level());
+    schedule_ =
+        std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq, handsAhead_);
+    // The first run is handed over before the device renders a sample, so it
+    // starts one buffer after the device's first sample rather than past a
+    // start burst. That buffer of silence is where a stream that runs dry as
+    // it starts (the server asks for its next buffers at once, and a loaded
+    // machine may be late) does so unheard; with none, PipeWire lost the
+    // first 5 ms of a first chirp now and then.
+    schedule_->DeviceWaitsForFirstRun(have.samples);
+    starting_ = true;
+  }
+  SDL_PauseAudioDevice(device_, 0);  // outside our lock: it takes SDL's
   return "";
 }
 
 void SdlSpeaker::CloseDevice() {
   if (!device_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Start();
+  }
   SDL_CloseAudioDevice(device_);  // ends the audio thread
   device_ = 0;
   // SDL's ALSA driver looks for new sound cards ten times a second for as
@@ -133,8 +155,19 @@ void SdlSpeaker::Housekeep(double now) {
   if (Lost() || control_.ShouldClose(now)) CloseDevice();
 }
 
+void SdlSpeaker::Start() {
+  if (!starting_) return;
+  starting_ = false;
+  started_.notify_all();
+}
+
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
   auto* speaker = static_cast<SdlSpeaker*>(self);
+  std::unique_lock<std::mutex> lock(speaker->mutex_);
+  if (speaker->starting_) {
+    speaker->started_.wait_for(lock, kStartWait, [speaker] { return !speaker->starting_; });
+    speaker->starting_ = false;
+  }
   speaker->schedule_->Rendering(speaker->now_());
   speaker->synth_->Render(reinterpret_cast<float*>(stream),
                           bytes / static_cast<int>(sizeof(float)));
@@ -144,39 +177,47 @@ void SdlSpeaker::StartTone(double at, int hz, double seconds) {
   const bool wasOpen = device_ != 0;
   const double asked = now_();
   if (!Open(asked)) return;
-  SDL_LockAudioDevice(device_);
+  std::lock_guard<std::mutex> lock(mutex_);
   // Opening the device holds the game up for a few milliseconds, up to
-  // twenty on some servers: the run is placed from the time this tone was
+  // fifty on some servers: the run is placed from the time this tone was
   // asked for, and the tone after it still follows on.
   if (!wasOpen) schedule_->HeldUp(now_());
   schedule_->StartTone(wasOpen ? now_() : asked, at, hz, seconds);
-  SDL_UnlockAudioDevice(device_);
+  if (schedule_->SamplesLeft() >= kStartCover * bufferFrames_) Start();
   control_.Sounded(at + seconds);
+}
+
+void SdlSpeaker::InputCame(double now) {
+  if (!device_ && !control_.ShouldOpenForInput(now)) return;
+  control_.InputCame(now);
+  if (!device_) Open(now);
 }
 
 void SdlSpeaker::Silence(double at) {
   if (!device_) return;
-  SDL_LockAudioDevice(device_);
+  std::lock_guard<std::mutex> lock(mutex_);
   schedule_->Silence(at);
-  SDL_UnlockAudioDevice(device_);
+  Start();
 }
 
 void SdlSpeaker::SetMuted(bool muted) {
   control_.SetMuted(muted);
   if (control_.ShouldRetryNow()) Open(now_());
   if (!device_) return;
-  SDL_LockAudioDevice(device_);
+  std::lock_guard<std::mutex> lock(mutex_);
   synth_->SetLevel(control_.Level());
-  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlSpeaker::Drain(double limit) {
   if (!device_ || control_.Muted()) return;
   const double until = now_() + limit;
   for (;;) {
-    SDL_LockAudioDevice(device_);
-    const double left = schedule_->SamplesLeft();
-    SDL_UnlockAudioDevice(device_);
+    double left = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      Start();
+      left = schedule_->SamplesLeft();
+    }
     // Once rendered, a sample still passes through the device's buffers:
     // about two of them.
     if (left + 2.0 * bufferFrames_ <= 0 || Lost() || now_() >= until) return;

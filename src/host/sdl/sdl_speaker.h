@@ -10,9 +10,10 @@
 
 #include <SDL_audio.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/desktop/speaker_control.h"
@@ -33,6 +34,10 @@ class SdlSpeaker {
   bool HasDevice() const { return device_ != 0; }
   void StartTone(double at, int hz, double seconds);
   void Silence(double at);
+  // Input came: a sound may follow it, so a device closed after a recent
+  // sound opens now, not tens of milliseconds into the sound, and an open
+  // one stays open (SpeakerControl bounds both).
+  void InputCame(double now);
   // Unmuting after a failed open tries to open the device at once.
   void SetMuted(bool muted);
   bool Muted() const { return control_.Muted(); }
@@ -55,6 +60,9 @@ class SdlSpeaker {
   void Tell(const std::string& line) const;
   // Waits, at most `limit` seconds, until what is scheduled has been played.
   void Drain(double limit);
+  // A new device waits for its first run before it renders anything; this
+  // lets it go. Called with `mutex_` held.
+  void Start();
 
   std::function<double()> now_;
   SpeakerControl control_;
@@ -63,6 +71,12 @@ class SdlSpeaker {
   std::unique_ptr<SquareSynth> synth_;
   std::unique_ptr<ToneSchedule> schedule_;
   bool handsAhead_ = false;  // what the schedules so far learnt of the game
+  // The schedule and the synthesizer are shared with the audio callback.
+  // Not SDL's device lock: the callback holds that while it waits for the
+  // first run, which is handed over under this one.
+  std::mutex mutex_;
+  std::condition_variable started_;
+  bool starting_ = false;  // the device waits for its first run
 };
 
 }  // namespace bke

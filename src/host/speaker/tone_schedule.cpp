@@ -29,7 +29,7 @@ double ToneSchedule::RunStart(double now) const {
   // started: the buffers it fills at once as it starts may have been
   // rendered already, however far ahead the caller hands its tones over.
   const double fromStart = 3 * buffer_ + margin_;
-  if (tickCount_ == 0) return rendered + fromStart;
+  if (tickCount_ == 0) return rendered + (deviceWaits_ && !placed_ ? firstLead_ : fromStart);
   const double lead = handsAhead_ ? margin_ : buffer_ + margin_;
   // The latest buffers, each carried on to `now` at the sample rate: a
   // buffer asked for late would place the run too early, so the one that

@@ -24,6 +24,13 @@ class ToneSchedule {
       : synth_(synth), buffer_(buffer), margin_(margin), handsAhead_(handsAhead) {}
   // Whether the caller hands its tones over ahead of their time.
   bool HandsAhead() const { return handsAhead_; }
+  // The device renders nothing until the first run has been handed over:
+  // that run starts `lead` samples after the device's first sample, not a
+  // start burst ahead.
+  void DeviceWaitsForFirstRun(double lead) {
+    deviceWaits_ = true;
+    firstLead_ = lead;
+  }
 
   // The device begins to render its next buffer at host time `hostTime`.
   // A new run of tones is placed from this clock, where the device is now,
@@ -72,6 +79,8 @@ class ToneSchedule {
   std::array<Tick, 8> ticks_{};
   int tickCount_ = 0;
   bool placed_ = false;  // a run has been placed on this device
+  bool deviceWaits_ = false;
+  double firstLead_ = 0;
 };
 
 }  // namespace bke
