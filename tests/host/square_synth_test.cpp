@@ -115,6 +115,38 @@ TEST(SquareSynth, PlaysAToneForItsLengthFromItsStart) {
   EXPECT_EQ(synth.Position(), 12000);
 }
 
+TEST(SquareSynth, EachSampleIsTheSumOfTheHarmonicsWorkedOutAlone) {
+  // The synthesis turns the fundamental on from sample to sample and sums
+  // the harmonics by a recurrence; over a second and across buffers of any
+  // size it stays the square's band-limited sum, each harmonic reckoned
+  // from its own sine. The DC blocker is set aside by a comparison of
+  // differences, which the blocker leaves almost alone.
+  for (const int asked : {37, 510, 5467}) {
+    const double f = SpeakerHz(asked);
+    SquareSynth synth(kRate);
+    synth.SetLevel(0.5f);
+    synth.Play(0.25, f, kRate);
+    std::vector<float> s;
+    for (const int size : {1, 7, 64, 511, 4096, 43417}) {
+      const std::vector<float> part = Render(synth, size);
+      s.insert(s.end(), part.begin(), part.end());
+    }
+    int harmonics = 0;
+    while ((2 * harmonics + 1) * f < 0.45 * kRate) ++harmonics;
+    auto exact = [&](int n) {
+      const double theta = 2 * kPi * (n - 0.25) * f / kRate;
+      double sum = 0;
+      for (int m = 0; m < harmonics; ++m) sum += std::sin((2 * m + 1) * theta) / (2 * m + 1);
+      return 0.5 * 4 / kPi * sum;
+    };
+    double worst = 0;
+    for (int n = 2; n < kRate; n += 97) {
+      worst = std::max(worst, std::abs((s[n] - s[n - 1]) - (exact(n) - exact(n - 1))));
+    }
+    EXPECT_LT(worst, 2e-3) << asked << " Hz";
+  }
+}
+
 TEST(SquareSynth, ARunOfTonesCarriesItsFractionsAndDoesNotDrift) {
   // 50 tones of one note-timer period (82.37 samples each) back to back end
   // after 50 periods, not after 50 rounded ones.

@@ -37,11 +37,13 @@ class SquareSynth {
   struct Tone {
     double start, end;  // sample positions; the tone covers start <= n < end
     double hz;
-    double phase;   // the fundamental's phase, in cycles, at `start`
-    int harmonics;  // odd harmonics below the cut-off
+    double phase;                     // the fundamental's phase, in cycles, at `start`
+    int harmonics;                    // odd harmonics below the cut-off
+    double stepCos = 1, stepSin = 0;  // one sample's turn of the fundamental
+    uint64_t serial = 0;              // which tone this is, for the phasor below
   };
   void CutFrom(double at);
-  float Square(const Tone& t, double n) const;
+  float Square(const Tone& t, double n);
 
   int rate_;
   float level_ = 0.25f;
@@ -51,6 +53,12 @@ class SquareSynth {
   bool anyFinished_ = false;
   double blockR_;  // DC blocker: y = x - x' + R y'
   double xPrev_ = 0, yPrev_ = 0;
+  uint64_t lastSerial_ = 0;
+  // The fundamental at the last sample rendered, of the tone `phasorTone_`,
+  // good for `phasorLeft_` more samples.
+  uint64_t phasorTone_ = 0;
+  double phasorCos_ = 1, phasorSin_ = 0;
+  int phasorLeft_ = 0;
 };
 
 }  // namespace bke
