@@ -3,13 +3,12 @@
 #include <emscripten.h>
 
 // The page's script keeps its parts in `bkePage` (web/index.html): the
-// picture and the canvas that shows it sharp or filling, the screen area,
+// canvas that shows the picture sharp or filling, the screen area,
 // full screen and the sound device.
 
 // clang-format off
 EM_JS(void, bke_show_picture, (const uint8_t* rgba, const int* parts, int count, int graphics), {
   const page = window.bkePage;
-  if (!page.pictureContext) page.pictureContext = page.picture.getContext("2d", {alpha: false});
   // The memory does not grow (no ALLOW_MEMORY_GROWTH): one view of the
   // picture serves every present.
   if (!page.pictureData || page.pictureData.data.buffer !== HEAPU8.buffer ||
@@ -20,10 +19,9 @@ EM_JS(void, bke_show_picture, (const uint8_t* rgba, const int* parts, int count,
   const shown = [];
   for (let i = 0; i < count; ++i) {
     const [x, y, w, h] = HEAP32.subarray((parts >> 2) + 4 * i, (parts >> 2) + 4 * i + 4);
-    page.pictureContext.putImageData(page.pictureData, 0, 0, x, y, w, h);
     shown.push({x, y, w, h});
   }
-  page.present(false, shown);
+  page.show(page.pictureData, shown);
   if (!page.marked) {
     performance.mark("bke-first-frame");
     page.marked = "frame";

@@ -20,8 +20,8 @@ struct PageRect {
 void PageShowPicture(const uint8_t* rgba, const PageRect* parts, int count, bool graphics);
 
 // The picture's box in CSS pixels of the viewport: the picture itself when
-// the page shows it sharp, or the canvas in which it lies letterboxed (as
-// CSS object-fit: contain places it) when filling.
+// the page shows it sharp, or the screen area in which it lies letterboxed
+// (as CSS object-fit: contain places it) when filling.
 struct PageBox {
   double left = 0, top = 0, width = 0, height = 0;
 };
