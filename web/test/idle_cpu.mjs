@@ -82,7 +82,7 @@ function rendererThreadTicks(pids) {
 
 // Percent of a core for each kind of process over SECONDS, while `during`
 // (an async function, if any) runs; `threads` holds the renderer's by name.
-async function measure(during = async () => {}) {
+export async function measure(during = async () => {}) {
   const pids = descendants(process.pid).map(pid => [pid, kind(pid)]).filter(([, k]) => k);
   const before = pids.map(([pid]) => cpuTicks(pid));
   const threadsBefore = rendererThreadTicks(pids);
