@@ -55,16 +55,48 @@ function cpuTicks(pid) {
   }
 }
 
+// The CPU ticks of each thread of the renderers, by the thread's name
+// (the main thread is "chromium").
+function rendererThreadTicks(pids) {
+  const ticks = {};
+  for (const [pid, k] of pids) {
+    if (k !== "renderer") continue;
+    let tasks = [];
+    try {
+      tasks = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;  // gone meanwhile
+    }
+    for (const task of tasks) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, "utf8");
+        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+        ticks[name] = (ticks[name] ?? 0) + cpuTicks(`${pid}/task/${task}`);
+      } catch {
+        // gone meanwhile
+      }
+    }
+  }
+  return ticks;
+}
+
 // Percent of a core for each kind of process over SECONDS, while `during`
-// (an async function, if any) runs.
-async function measure(during = async () => {}) {
+// (an async function, if any) runs; `threads` holds the renderer's by name.
+export async function measure(during = async () => {}) {
   const pids = descendants(process.pid).map(pid => [pid, kind(pid)]).filter(([, k]) => k);
   const before = pids.map(([pid]) => cpuTicks(pid));
+  const threadsBefore = rendererThreadTicks(pids);
   await Promise.all([sleep(SECONDS * 1000), during()]);
   const byKind = {};
   pids.forEach(([pid, k], i) => {
     byKind[k] = (byKind[k] ?? 0) + ((cpuTicks(pid) - before[i]) / TICKS / SECONDS) * 100;
   });
+  const threads = {};
+  for (const [name, t] of Object.entries(rendererThreadTicks(pids))) {
+    const used = ((t - (threadsBefore[name] ?? 0)) / TICKS / SECONDS) * 100;
+    if (used > 0) threads[name] = used;
+  }
+  Object.defineProperty(byKind, "threads", { value: threads });
   return byKind;
 }
 
@@ -102,8 +134,10 @@ export async function demoCpu(browser, url) {
       }
     };
     const pressed = await measure(keys);
-    const shown = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}%, audio ` +
-                         `${(cpu.audio ?? 0).toFixed(2)}%`;
+    const threads = cpu => Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
+      .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ");
+    const shown = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
+                         `${threads(cpu)}), audio ${(cpu.audio ?? 0).toFixed(2)}%`;
     console.log(`figure: the page in ?demo: ${shown(alone)} of a core (goal: renderer at most ` +
                 `0.5%), from /proc over ${SECONDS} s`);
     console.log(`figure: the page in ?demo with a key every 0.1 s: ${shown(pressed)} of a core ` +

@@ -17,6 +17,7 @@
 #include "host/picture/present_pacing.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_page.h"
+#include "host/web/web_picture.h"
 #include "host/web/web_speaker.h"
 #include "platform/machine.h"
 
@@ -73,8 +74,8 @@ class WebHost final : public Host {
   void PointerAt(long clientX, long clientY);
   void SetButton(uint16_t bit, bool down);
 
-  void PresentIfDue(const Machine& m);
-  void Present(const Machine& m);
+  void PresentIfDue(Machine& m);
+  void Present(Machine& m);
   // The pointer's visibility or size differs from what the page shows.
   bool PointerChanged(const Machine& m) const;
   void UpdatePointer(const Machine& m);
@@ -283,7 +284,7 @@ void WebHost::WaitUntil(double t, Machine& m) {
   }
 }
 
-void WebHost::PresentIfDue(const Machine& m) {
+void WebHost::PresentIfDue(Machine& m) {
   // When not yet due, the next sleep ends in time for it.
   const double now = Clock();
   if (!pacing_.Due(m, now)) return;
@@ -291,11 +292,26 @@ void WebHost::PresentIfDue(const Machine& m) {
   pacing_.Shown(m, now);
 }
 
-void WebHost::Present(const Machine& m) {
+void WebHost::Present(Machine& m) {
   // The text screen is not shown on the canvas: the page shows it when the
-  // program ends. The canvas takes RGBA bytes: red first in memory.
-  ConvertPicture(m, PixelOrder::kAbgr, rgba_.data(), static_cast<int>(kWidth * sizeof(uint32_t)));
-  PageShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), !m.textMode);
+  // program ends. The canvas takes RGBA bytes: red first in memory. Only
+  // what screen memory marks as changed is converted and handed over: a
+  // mark or a bar is a small part of the picture, and the page's canvases
+  // then copy and scale that part alone.
+  std::vector<PageRect> parts;
+  if (pacing_.Whole(m)) {
+    ConvertPicture(m, PixelOrder::kAbgr, rgba_.data(), static_cast<int>(kWidth * sizeof(uint32_t)));
+    parts.push_back({0, 0, kWidth, kHeight});
+  } else {
+    const PictureColours colours = ColoursOf(m);
+    for (const ScreenRect& r : m.screen.dirty) {
+      ConvertPart(m, colours, r, rgba_.data());
+      parts.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    }
+  }
+  m.screen.dirty.Clear();
+  PageShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), parts.data(),
+                  static_cast<int>(parts.size()), !m.textMode);
 }
 
 bool WebHost::PointerChanged(const Machine& m) const {

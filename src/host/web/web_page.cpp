@@ -3,21 +3,33 @@
 #include <emscripten.h>
 
 // The page's script keeps its parts in `bkePage` (web/index.html): the
-// picture and the canvas that shows it sharp or filling, the screen area,
+// canvas that shows the picture sharp or filling, the screen area,
 // full screen and the sound device.
 
 // clang-format off
-EM_JS(void, bke_show_picture, (const uint8_t* rgba, int graphics), {
+EM_JS(void, bke_show_picture, (const uint8_t* rgba, const int* parts, int count, int graphics), {
   const page = window.bkePage;
-  if (!page.pictureContext) page.pictureContext = page.picture.getContext("2d", {alpha: false});
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-  page.pictureContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
-  page.present();
-  const mark = name => {
-    if (!performance.getEntriesByName(name).length) performance.mark(name);
-  };
-  mark("bke-first-frame");
-  if (graphics) mark("bke-first-picture");
+  // The memory does not grow (no ALLOW_MEMORY_GROWTH): one view of the
+  // picture serves every present.
+  if (!page.pictureData || page.pictureData.data.buffer !== HEAPU8.buffer ||
+      page.pictureData.data.byteOffset !== rgba) {
+    page.pictureData = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4),
+                                      640, 480);
+  }
+  const shown = [];
+  for (let i = 0; i < count; ++i) {
+    const [x, y, w, h] = HEAP32.subarray((parts >> 2) + 4 * i, (parts >> 2) + 4 * i + 4);
+    shown.push({x, y, w, h});
+  }
+  page.show(page.pictureData, shown);
+  if (!page.marked) {
+    performance.mark("bke-first-frame");
+    page.marked = "frame";
+  }
+  if (graphics && page.marked !== "picture") {
+    performance.mark("bke-first-picture");
+    page.marked = "picture";
+  }
   if (page.onPicture) page.onPicture();
 });
 
@@ -124,8 +136,9 @@ EM_ASYNC_JS(void, bke_wait_for_play_again, (), {
 
 namespace bke {
 
-void PageShowPicture(const uint8_t* rgba, bool graphics) {
-  bke_show_picture(rgba, graphics ? 1 : 0);
+void PageShowPicture(const uint8_t* rgba, const PageRect* parts, int count, bool graphics) {
+  static_assert(sizeof(PageRect) == 4 * sizeof(int));
+  bke_show_picture(rgba, reinterpret_cast<const int*>(parts), count, graphics ? 1 : 0);
 }
 
 PageBox PageScreenBox() {

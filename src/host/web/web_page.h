@@ -7,16 +7,21 @@
 
 namespace bke {
 
-// Shows a 640 by 480 picture of 8-bit RGBA pixels on the canvas, and lets
-// the page see whether the demonstration still runs. The first
-// picture, and the first of the graphics screen, are marked in the page's
-// performance timeline ("bke-first-frame", "bke-first-picture"), the
-// figures of the start-up time.
-void PageShowPicture(const uint8_t* rgba, bool graphics);
+// A part of the picture, in screen pixels.
+struct PageRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Shows the `count` parts of a 640 by 480 picture of 8-bit RGBA pixels on
+// the canvas (the rest is as last shown), and lets the page see whether the
+// demonstration still runs. The first picture, and the first of the
+// graphics screen, are marked in the page's performance timeline
+// ("bke-first-frame", "bke-first-picture"), the figures of the start-up time.
+void PageShowPicture(const uint8_t* rgba, const PageRect* parts, int count, bool graphics);
 
 // The picture's box in CSS pixels of the viewport: the picture itself when
-// the page shows it sharp, or the canvas in which it lies letterboxed (as
-// CSS object-fit: contain places it) when filling.
+// the page shows it sharp, or the screen area in which it lies letterboxed
+// (as CSS object-fit: contain places it) when filling.
 struct PageBox {
   double left = 0, top = 0, width = 0, height = 0;
 };

@@ -1,0 +1,108 @@
+// The page's CPU figures alone, without the rest of the browser test: the
+// same measures that web/test/run prints (idle_cpu.mjs: the menu after the
+// first key, ?demo left alone, ?demo with a key every 0.1 s, each from
+// /proc over ten seconds), then, with --profile, where the renderer's main
+// thread spends its time in ?demo with a key every 0.1 s: the V8 profiler's
+// top entries by self time over ten seconds; with --floor, what the same
+// measures give for a page that does nothing but take the keys (a canvas
+// and a keydown listener), and for one whose sound device merely runs (an
+// AudioContext with nothing in it): the part of the figures that is the
+// browser's, whatever the page does.
+//
+// Usage: node web/test/cpu_bench.mjs SITE_DIR [--profile] [--floor]
+// (SITE_DIR is build/web/site, which scripts/web-build makes.)
+import { resolve } from "node:path";
+import { chromium } from "playwright-core";
+
+import { open, serve, sleep } from "./harness.mjs";
+import { demoCpu, idleCpu, measure } from "./idle_cpu.mjs";
+
+const VIEWPORT = { width: 1400, height: 992 };
+const CHROMIUM = process.env.BKE_CHROMIUM || "/usr/bin/chromium";
+const SECONDS = 10;
+
+async function profile(browser, url) {
+  const page = await open(browser, `${url}?demo`, [], { viewport: VIEWPORT });
+  try {
+    await page.keyboard.press("x");
+    await sleep(2000);
+    const session = await page.context().newCDPSession(page);
+    await session.send("Profiler.enable");
+    await session.send("Profiler.setSamplingInterval", { interval: 100 });
+    await session.send("Profiler.start");
+    for (let i = 0; i < SECONDS * 10; ++i) {
+      await page.keyboard.press("x");
+      await sleep(100);
+    }
+    const { profile } = await session.send("Profiler.stop");
+    const nodes = new Map(profile.nodes.map(n => [n.id, n.callFrame]));
+    const self = new Map();
+    profile.samples.forEach((id, i) => {
+      const f = nodes.get(id);
+      const name = `${f.functionName || "(anonymous)"} ${f.url.split("/").pop()}`.trim();
+      self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[i] ?? 0));
+    });
+    const top = [...self].filter(([name]) => name !== "(idle)").sort((a, b) => b[1] - a[1]);
+    console.log(`profile: the renderer's main thread in ?demo with a key every 0.1 s, ` +
+                `self time over ${SECONDS} s (V8 profiler, 0.1 ms samples):`);
+    for (const [name, us] of top.slice(0, 15)) {
+      console.log(`  ${(us / 1000).toFixed(1).padStart(7)} ms  ${name}`);
+    }
+  } finally {
+    await page.context().close();
+  }
+}
+
+// The browser's own share: an empty page with keys pressed every 0.1 s,
+// and an empty page whose AudioContext runs.
+async function floor(browser) {
+  const keys = `<canvas width=640 height=480></canvas><script>
+    addEventListener("keydown", () => {});</script>`;
+  const audio = `<script>addEventListener("keydown", () => {
+    window.context ??= new AudioContext({latencyHint: "interactive"}); });</script>`;
+  const show = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
+    Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
+      .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `)`;
+  for (const [what, html, pressing] of [["an empty page, a key every 0.1 s", keys, true],
+                                        ["an empty page with a running AudioContext", audio,
+                                         false]]) {
+    const context = await browser.newContext({ viewport: VIEWPORT });
+    const page = await context.newPage();
+    await page.setContent(html);
+    await page.keyboard.press("x");
+    await sleep(2000);
+    const cpu = await measure(async () => {
+      for (let i = 0; pressing && i < SECONDS * 10 - 1; ++i) {
+        await page.keyboard.press("x");
+        await sleep(100);
+      }
+    });
+    console.log(`floor: ${what}: ${show(cpu)} of a core, from /proc over ${SECONDS} s`);
+    await context.close();
+  }
+}
+
+async function main() {
+  const [siteArg, ...flags] = process.argv.slice(2);
+  if (!siteArg) {
+    console.error("usage: node cpu_bench.mjs SITE_DIR [--profile] [--floor]");
+    process.exit(2);
+  }
+  const server = await serve(resolve(siteArg));
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  try {
+    await idleCpu(browser, server.url);
+    await demoCpu(browser, server.url);
+    if (flags.includes("--profile")) await profile(browser, server.url);
+    if (flags.includes("--floor")) await floor(browser);
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
+main();
