@@ -35,7 +35,7 @@ from virtual_display import TITLE, VirtualDisplay, wait_for  # noqa: E402
 from window_test import Checks, Failure  # noqa: E402
 
 import alsa_capture  # noqa: E402
-from wine_session import WineSession  # noqa: E402
+from wine_session import WineSession, reap_helpers  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "move.scenario")
 CLOSING_SCENARIO = os.path.join(HERE, "closing.scenario")
@@ -295,6 +295,7 @@ def main():
             checks.run(display)
         except Failure as failure:
             checks.check("the check ran to its end", False, str(failure))
+    reap_helpers()
     print(f"{checks.passed} passed, {checks.failed} failed (pictures and reports in {work})")
     sys.exit(0 if checks.failed == 0 else 1)
 

@@ -9,7 +9,13 @@ through a pipe would wait for them: the server is started persistent first
 (wineserver -p), and the prefix is made by a first run whose output goes to
 /dev/null. close() ends this prefix's server and everything it runs
 (wineserver -k, which reaches only the processes of this prefix).
+
+Wine's helpers leave the command that started them: the process that makes
+a session takes them in as their reaper (PR_SET_CHILD_SUBREAPER), so that
+once ended they are collected (reap_helpers) and not left as zombies of a
+system's first process that collects none.
 """
+import ctypes
 import glob
 import os
 import shutil
@@ -26,12 +32,14 @@ import alsa_capture  # noqa: E402
 # Keeps Wine from offering to install Mono and Gecko, and quiet.
 WINE_SETTINGS = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
 # What would lead Wine's programs to another sound server or prefix.
+PR_SET_CHILD_SUBREAPER = 36
 OTHERS_OWN = ("WINEPREFIX", "WINEARCH", "WINESERVER", "WINELOADER", "WINEDLLPATH",
               "PULSE_SERVER", "PULSE_SINK", "ALSA_CONFIG_PATH", "DBUS_SESSION_BUS_ADDRESS")
 
 
 class WineSession:
     def __init__(self, display):
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
         self.folders = RunFolders()
         root = self.folders.root
         self.prefix = os.path.join(root, "prefix")
@@ -87,3 +95,16 @@ class WineSession:
 
     def __exit__(self, *_):
         self.close()
+
+
+def reap_helpers(timeout=10.0):
+    """Collects the helpers of ended sessions, once every other child of
+    this process has been waited for."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            time.sleep(0.05)
