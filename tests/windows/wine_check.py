@@ -158,10 +158,8 @@ class WindowsProgram:
 
 
 class WineChecks(Checks):
-    def __init__(self, exe, scenario_binary, work):
-        super().__init__(exe, scenario_binary, work)
-
-    def compare(self, name, shot, expected):
+    def same_screen(self, name, shot, expected):
+        """Whether the shot shows the expected PNG, and the report of it."""
         report = os.path.join(self.work, name + ".txt")
         with open(report, "w") as f:
             same = compare_screen.compare(shot, expected, f)
@@ -175,7 +173,7 @@ class WineChecks(Checks):
         same, report = False, ""
         for _ in range(25):
             program.screenshot(shot)
-            same, report = self.compare("title", shot, TITLE_PICTURE)
+            same, report = self.same_screen("title", shot, TITLE_PICTURE)
             if same:
                 break
             time.sleep(0.2)
@@ -198,7 +196,7 @@ class WineChecks(Checks):
             elif verb == "shot":
                 shot = os.path.join(self.work, arg + ".ppm")
                 program.settled_screenshot(shot)
-                results = {b: self.compare(arg, shot, os.path.join(d, arg + ".png"))
+                results = {b: self.same_screen(arg, shot, os.path.join(d, arg + ".png"))
                            for b, d in candidates.items()}
                 if len(candidates) > 1 and any(same for same, _ in results.values()):
                     candidates = {b: d for b, d in candidates.items() if results[b][0]}
