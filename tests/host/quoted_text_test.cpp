@@ -47,6 +47,16 @@ TEST(QuotedText, CutsALongValueWithAnEllipsis) {
   EXPECT_EQ(QuotedText("ééééé", 2), "éé\u2026");                 // whole characters
 }
 
+TEST(QuotedText, APathKeepsTheSystemsSeparatorsAndIsStillMadeSafe) {
+#ifdef _WIN32
+  EXPECT_EQ(QuotedPath("C:\\users\\ana\\Pictures"), "C:\\users\\ana\\Pictures");
+#else
+  EXPECT_EQ(QuotedPath("/home/ana/a\\b"), "/home/ana/a\\\\b");  // a backslash is a name's own
+#endif
+  EXPECT_EQ(QuotedPath("/home/\x1b]0;x\x07"), "/home/\\x1B]0;x\\x07");
+  EXPECT_EQ(QuotedPath(std::string(300, 'p')), std::string(kQuotedPathLength, 'p') + "\u2026");
+}
+
 // What an escape sequence, a NUL and a huge value from outside become in
 // every message that quotes them: one line of safe, short text.
 TEST(QuotedText, EveryMessageThatQuotesOutsideBytesIsSafe) {

@@ -20,8 +20,7 @@ std::string DesktopSettings::Remember(const SettingsLayer& change) {
   Apply(change, written);
   std::string error;
   if (!WriteSettingsFile(path_, written, error)) {
-    return "bke: cannot save the settings in " + QuotedText(path_, kQuotedPathLength) + ": " +
-           error;
+    return "bke: cannot save the settings in " + QuotedPath(path_) + ": " + error;
   }
   file_.settings = written;
   return {};

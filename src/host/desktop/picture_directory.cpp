@@ -56,8 +56,8 @@ std::string XdgPicturesDir(const std::function<const char*(const char*)>& getEnv
   const std::string path = configDir + "/user-dirs.dirs";
   const SmallFile file = ReadSmallFile(path);
   if (file.status == SmallFile::Status::kUnreadable) {
-    warnings.push_back("bke: cannot read " + QuotedText(path, kQuotedPathLength) + ": " +
-                       file.error + "; the pictures directory is the home directory");
+    warnings.push_back("bke: cannot read " + QuotedPath(path) + ": " + file.error +
+                       "; the pictures directory is the home directory");
   }
   return PicturesDirFromUserDirs(file.text, home);
 }

@@ -28,20 +28,24 @@ std::string Escape(long ch, unsigned char byte) {
   return hex;
 }
 
-bool Printable(long ch) {
-  return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && ch != '\\';
+#ifdef _WIN32
+constexpr bool kBackslashPartsPaths = true;
+#else
+constexpr bool kBackslashPartsPaths = false;
+#endif
+
+bool Printable(long ch, bool backslashAsIs) {
+  return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && (ch != '\\' || backslashAsIs);
 }
 
-}  // namespace
-
-std::string QuotedText(std::string_view bytes, size_t length) {
+std::string Quoted(std::string_view bytes, size_t length, bool backslashAsIs) {
   std::string out;
   size_t characters = 0;
   for (size_t i = 0; i < bytes.size();) {
     if (characters >= length) return out + "\u2026";
     const size_t start = i;
     const long ch = NextUtf8(bytes, i);
-    if (ch >= 0 && Printable(ch)) {
+    if (ch >= 0 && Printable(ch, backslashAsIs)) {
       out.append(bytes.substr(start, i - start));
       ++characters;
       continue;
@@ -54,6 +58,16 @@ std::string QuotedText(std::string_view bytes, size_t length) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string QuotedText(std::string_view bytes, size_t length) {
+  return Quoted(bytes, length, false);
+}
+
+std::string QuotedPath(std::string_view path) {
+  return Quoted(path, kQuotedPathLength, kBackslashPartsPaths);
 }
 
 }  // namespace bke

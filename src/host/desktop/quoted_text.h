@@ -21,4 +21,8 @@ inline constexpr size_t kQuotedPathLength = 200;
 // `length` characters of the result the rest is cut off and "…" ends it.
 std::string QuotedText(std::string_view bytes, size_t length = kQuotedLength);
 
+// A path as QuotedText quotes it, up to kQuotedPathLength characters; on
+// Windows, whose folders are parted by backslashes, those stay single.
+std::string QuotedPath(std::string_view path);
+
 }  // namespace bke

@@ -49,8 +49,8 @@ SettingsLayer ParseSettings(const std::string& text, const std::string& where, b
     const size_t equals = line.find('=');
     if (equals == std::string::npos ||
         !SetFromLine(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), layer)) {
-      warnings.push_back("bke: " + QuotedText(where, kQuotedPathLength) + " line " +
-                         std::to_string(number) + ": \"" + QuotedText(line) +
+      warnings.push_back("bke: " + QuotedPath(where) + " line " + std::to_string(number) + ": \"" +
+                         QuotedText(line) +
                          "\" is not understood; using the defaults and leaving the file as it is");
       ok = false;
       return {};
@@ -75,8 +75,8 @@ SettingsFile ReadSettingsFile(const std::string& path, std::vector<std::string>&
   const SmallFile read = ReadSmallFile(path);
   if (read.status == SmallFile::Status::kMissing) return file;  // not written yet
   if (read.status == SmallFile::Status::kUnreadable) {
-    warnings.push_back("bke: cannot read " + QuotedText(path, kQuotedPathLength) + ": " +
-                       read.error + "; using the defaults");
+    warnings.push_back("bke: cannot read " + QuotedPath(path) + ": " + read.error +
+                       "; using the defaults");
     file.mayWrite = false;
     return file;
   }

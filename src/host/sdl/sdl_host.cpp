@@ -640,14 +640,12 @@ void SdlHost::SavePicture(const Machine& m) {
   PictureFile file = ClaimPictureFile(directory.path);
   if (!WritePictureFile(file, EncodeScreenPng(m.screen))) {
     Tell("cannot save a picture in " +
-         (directory.fallback ? QuotedText(directory.path, kQuotedPathLength)
-                             : std::string("the current directory")) +
+         (directory.fallback ? QuotedPath(directory.path) : std::string("the current directory")) +
          ": " + file.error);
     return;
   }
   // In the current directory the name alone; elsewhere where it went.
-  Tell("saved " +
-       (directory.fallback ? QuotedText(file.path, kQuotedPathLength) : file.path.substr(2)));
+  Tell("saved " + (directory.fallback ? QuotedPath(file.path) : file.path.substr(2)));
 }
 
 void SdlHost::Tell(const std::string& message) {
