@@ -37,11 +37,14 @@ class OwnXvfb : public ::testing::Test {
       ::_exit(127);
     }
     ::close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = ::read(fds[0], number, sizeof number - 1);
+    // Xvfb writes the number and its newline in two writes: read up to the
+    // newline, or a display of the number's first digits would be opened.
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (got <= 0) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
-    display_ = XOpenDisplay((":" + std::string(number, got - 1)).c_str());
+    if (number.empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
+    display_ = XOpenDisplay((":" + number).c_str());
     ASSERT_NE(display_, nullptr);
     beforeGot.clear();
     previous_ = XSetErrorHandler(&Before);
