@@ -5,15 +5,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace bke {
 
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kBufferFrames = 512;
 // How late after its time a tone may be handed over and still follow on
 // from the one before.
 constexpr double kLateMargin = 0.004;
@@ -24,16 +23,13 @@ constexpr auto kStartWait = std::chrono::milliseconds(5);
 // in buffers: a server asks for two or three at once as a stream starts.
 constexpr double kStartCover = 3;
 
-// Drivers SDL would try that cannot work here: ALSA without any sound card,
-// and sndio, which falls back on ALSA, only fill standard error with their
-// complaints. SDL never picks the disk and dummy drivers by itself.
-bool Hopeless(const std::string& driver) {
-  if (driver == "disk" || driver == "dummy") return true;
-  std::error_code ec;
-  const bool noCard = !std::filesystem::exists("/dev/snd", ec);
-  if (driver == "alsa") return noCard;
-  if (driver == "sndio") return noCard && !std::getenv("AUDIODEVICE");
-  return false;
+// libpulse is used when SDL's audio driver is left to choose or is
+// PulseAudio's: a test that asks for SDL's dummy or disk driver gets it.
+bool MayUsePulse() {
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if (!chosen || !*chosen) return true;
+  const std::string name = chosen;
+  return name == "pulseaudio" || name == "pulse";
 }
 
 }  // namespace
@@ -49,90 +45,49 @@ SdlSpeaker::~SdlSpeaker() {
 }
 
 std::string SdlSpeaker::OpenDevice() {
-  SDL_AudioSpec want{};
-  want.freq = kRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = kBufferFrames;
-  want.callback = &SdlSpeaker::Callback;
-  want.userdata = this;
-  SDL_AudioSpec have{};
-  // A driver that has opened a device before is kept; otherwise one the user
-  // chose is the only one tried, else SDL's own order without the hopeless
-  // ones.
-  const bool started = SDL_WasInit(SDL_INIT_AUDIO);
-  const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  const int drivers = started || (chosen && *chosen) ? 1 : SDL_GetNumAudioDrivers();
-  std::string why = "no sound driver could be used";
-  for (int i = 0; i < drivers && !device_; ++i) {
-    std::string name = started ? SDL_GetCurrentAudioDriver() : chosen && *chosen ? chosen : "";
-    if (name.empty()) {
-      name = SDL_GetAudioDriver(i);
-      if (Hopeless(name)) continue;
-      SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
-    }
-    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      why = name + ": " + SDL_GetError();
-      continue;
-    }
-    // The rate and the buffer may differ from what was asked; the format
-    // and the channels may not, so SDL converts if the device needs it.
-    device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (!device_) why = name + ": " + SDL_GetError();
-    if (device_ && (have.format != AUDIO_F32SYS || have.channels != 1 || have.freq <= 0)) {
-      SDL_CloseAudioDevice(device_);
-      device_ = 0;
-      why = name + ": no mono float output";
-    }
-    // A driver that fails is started afresh next time: its server may have
-    // gone and come back.
-    if (!device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  auto render = [this](float* out, int frames, double heardIn) { Render(out, frames, heardIn); };
+  std::string why;
+  if (MayUsePulse()) output_ = OpenPulseOutput(kRate, render, why);
+  if (!output_) {
+    std::string sdlWhy;
+    output_ = OpenSdlOutput(kRate, render, sdlWhy);
+    // With no server, libpulse's reason is the one that tells.
+    if (why.empty()) why = sdlWhy;
   }
-  if (!device_) return why;
-  bufferFrames_ = have.samples;
+  if (!output_) return why;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    synth_ = std::make_unique<SquareSynth>(have.freq);
+    synth_ = std::make_unique<SquareSynth>(output_->Rate());
     synth_->SetLevel(control_.Level());
-    schedule_ =
-        std::make_unique<ToneSchedule>(*synth_, have.samples, kLateMargin * have.freq, handsAhead_);
+    schedule_ = std::make_unique<ToneSchedule>(*synth_, output_->LeadFrames(),
+                                               kLateMargin * output_->Rate(), handsAhead_);
     // The first run is handed over before the device renders a sample, so it
     // starts one buffer after the device's first sample rather than past a
     // start burst. That buffer of silence is where a stream that runs dry as
     // it starts (the server asks for its next buffers at once, and a loaded
     // machine may be late) does so unheard; with none, PipeWire lost the
     // first 5 ms of a first chirp now and then.
-    schedule_->DeviceWaitsForFirstRun(have.samples);
+    schedule_->DeviceWaitsForFirstRun(output_->BufferFrames());
     starting_ = true;
   }
-  SDL_PauseAudioDevice(device_, 0);  // outside our lock: it takes SDL's
+  output_->Run();  // outside our lock: SDL's takes its own
   return "";
 }
 
 void SdlSpeaker::CloseDevice() {
-  if (!device_) return;
+  if (!output_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     Start();
   }
-  SDL_CloseAudioDevice(device_);  // ends the audio thread
-  device_ = 0;
-  // SDL's ALSA driver looks for new sound cards ten times a second for as
-  // long as it is started: stopped, it wakes nothing while the game waits.
-  const char* driver = SDL_GetCurrentAudioDriver();
-  if (driver && std::string(driver) == "alsa") SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  output_.reset();  // ends the audio thread
   handsAhead_ = schedule_->HandsAhead();
   schedule_.reset();
   synth_.reset();
   control_.Closed();
 }
 
-bool SdlSpeaker::Lost() const {
-  // SDL stops a device whose server or card has gone.
-  return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
-}
+bool SdlSpeaker::Lost() const { return output_ && output_->Lost(); }
 
 void SdlSpeaker::Tell(const std::string& line) const {
   if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
@@ -141,14 +96,13 @@ void SdlSpeaker::Tell(const std::string& line) const {
 bool SdlSpeaker::Open(double now) {
   if (Lost()) {
     CloseDevice();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Tell(control_.Failed(now, "the sound device was lost"));
   }
-  if (device_) return true;
+  if (output_) return true;
   if (!control_.ShouldOpen(now)) return false;
   const std::string why = OpenDevice();
   Tell(why.empty() ? control_.Opened(now) : control_.Failed(now, why));
-  return device_ != 0;
+  return output_ != nullptr;
 }
 
 void SdlSpeaker::Housekeep(double now) {
@@ -161,20 +115,20 @@ void SdlSpeaker::Start() {
   started_.notify_all();
 }
 
-void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
-  auto* speaker = static_cast<SdlSpeaker*>(self);
-  std::unique_lock<std::mutex> lock(speaker->mutex_);
-  if (speaker->starting_) {
-    speaker->started_.wait_for(lock, kStartWait, [speaker] { return !speaker->starting_; });
-    speaker->starting_ = false;
+void SdlSpeaker::Render(float* out, int frames, double heardIn) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (starting_) {
+    started_.wait_for(lock, kStartWait, [this] { return !starting_; });
+    starting_ = false;
   }
-  speaker->schedule_->Rendering(speaker->now_());
-  speaker->synth_->Render(reinterpret_cast<float*>(stream),
-                          bytes / static_cast<int>(sizeof(float)));
+  // The device's clock: the host time at which this buffer's first sample
+  // is heard, where the device can tell, else where it is rendered.
+  schedule_->Rendering(now_() + heardIn);
+  synth_->Render(out, frames);
 }
 
 void SdlSpeaker::StartTone(double at, int hz, double seconds) {
-  const bool wasOpen = device_ != 0;
+  const bool wasOpen = output_ != nullptr;
   const double asked = now_();
   if (!Open(asked)) return;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -183,18 +137,18 @@ void SdlSpeaker::StartTone(double at, int hz, double seconds) {
   // asked for, and the tone after it still follows on.
   if (!wasOpen) schedule_->HeldUp(now_());
   schedule_->StartTone(wasOpen ? now_() : asked, at, hz, seconds);
-  if (schedule_->SamplesLeft() >= kStartCover * bufferFrames_) Start();
+  if (schedule_->SamplesLeft() >= kStartCover * output_->BufferFrames()) Start();
   control_.Sounded(at + seconds);
 }
 
 void SdlSpeaker::InputCame(double now) {
-  if (!device_ && !control_.ShouldOpenForInput(now)) return;
+  if (!output_ && !control_.ShouldOpenForInput(now)) return;
   control_.InputCame(now);
-  if (!device_) Open(now);
+  if (!output_) Open(now);
 }
 
 void SdlSpeaker::Silence(double at) {
-  if (!device_) return;
+  if (!output_) return;
   std::lock_guard<std::mutex> lock(mutex_);
   schedule_->Silence(at);
   Start();
@@ -203,13 +157,13 @@ void SdlSpeaker::Silence(double at) {
 void SdlSpeaker::SetMuted(bool muted) {
   control_.SetMuted(muted);
   if (control_.ShouldRetryNow()) Open(now_());
-  if (!device_) return;
+  if (!output_) return;
   std::lock_guard<std::mutex> lock(mutex_);
   synth_->SetLevel(control_.Level());
 }
 
 void SdlSpeaker::Drain(double limit) {
-  if (!device_ || control_.Muted()) return;
+  if (!output_ || control_.Muted()) return;
   const double until = now_() + limit;
   for (;;) {
     double left = 0;
@@ -218,10 +172,9 @@ void SdlSpeaker::Drain(double limit) {
       Start();
       left = schedule_->SamplesLeft();
     }
-    // Once rendered, a sample still passes through the device's buffers:
-    // about two of them.
-    if (left + 2.0 * bufferFrames_ <= 0 || Lost() || now_() >= until) return;
-    SDL_Delay(5);
+    // Once rendered, a sample still passes through the device's queue.
+    if (left + output_->QueueFrames() <= 0 || Lost() || now_() >= until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 

@@ -1,14 +1,13 @@
-// The PC speaker on the SDL audio device.
+// The PC speaker on an audio device: libpulse's when a PulseAudio server
+// answers (PulseAudio, PipeWire's PulseAudio layer), else SDL's.
 //
-// SDL's audio thread wakes for every buffer, even while the device is
-// paused, so the device is open only while there is something to sound: it
+// An audio thread wakes for every buffer, even while nothing sounds, so the
+// device is open only while there is something to sound: it
 // opens for the first tone after a silence and closes once the speaker has
 // been silent for a while (SpeakerControl decides when). A device that
 // cannot be opened, or is lost, leaves the game silent, never failing, and
 // is tried again, so the sound comes back with the sound server.
 #pragma once
-
-#include <SDL_audio.h>
 
 #include <condition_variable>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "host/desktop/speaker_control.h"
+#include "host/sdl/audio_output.h"
 #include "host/speaker/square_synth.h"
 #include "host/speaker/tone_schedule.h"
 
@@ -31,7 +31,7 @@ class SdlSpeaker {
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  bool HasDevice() const { return device_ != 0; }
+  bool HasDevice() const { return output_ != nullptr; }
   void StartTone(double at, int hz, double seconds);
   void Silence(double at);
   // Input came: a sound may follow it, so a device closed after a recent
@@ -49,11 +49,13 @@ class SdlSpeaker {
   void Housekeep(double now);
 
  private:
-  static void Callback(void* self, Uint8* stream, int bytes);
+  // On the device's thread: `frames` samples, heard `heardIn` from now.
+  void Render(float* out, int frames, double heardIn);
   // Opens the device if it should be; false when it is not open after.
   bool Open(double now);
-  // Opens a device with the driver in use, or else with each driver that
-  // may work; "" on success, otherwise why not.
+  // Opens libpulse's device when SDL's audio driver is left to choose or
+  // is PulseAudio's and a server answers, else SDL's; "" on success,
+  // otherwise why not.
   std::string OpenDevice();
   void CloseDevice();
   bool Lost() const;
@@ -66,14 +68,13 @@ class SdlSpeaker {
 
   std::function<double()> now_;
   SpeakerControl control_;
-  SDL_AudioDeviceID device_ = 0;
-  int bufferFrames_ = 0;
+  std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<SquareSynth> synth_;
   std::unique_ptr<ToneSchedule> schedule_;
   bool handsAhead_ = false;  // what the schedules so far learnt of the game
   // The schedule and the synthesizer are shared with the audio callback.
-  // Not SDL's device lock: the callback holds that while it waits for the
-  // first run, which is handed over under this one.
+  // Not SDL's device lock: SDL holds that around the callback, which waits
+  // for the first run, handed over under this one.
   std::mutex mutex_;
   std::condition_variable started_;
   bool starting_ = false;  // the device waits for its first run

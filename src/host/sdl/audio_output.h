@@ -1,0 +1,43 @@
+// An audio device that the speaker renders into: it asks for samples on a
+// thread of its own and tells how soon they will be heard, so that a new run
+// of tones is placed from what is actually playing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace bke {
+
+class AudioOutput {
+ public:
+  // Fills `frames` mono samples, which are heard `heardIn` seconds from now
+  // (0 when the device cannot tell: they are then taken as heard at once).
+  using Render = std::function<void(float* out, int frames, double heardIn)>;
+
+  // Closes the device: no more calls of the Render function after this.
+  virtual ~AudioOutput() = default;
+  virtual int Rate() const = 0;
+  // How much it renders at a time, in frames.
+  virtual int BufferFrames() const = 0;
+  // How far past its clock a new run of tones must start, in frames, so that
+  // a tone handed over as the one before ends has not been rendered yet.
+  virtual int LeadFrames() const = 0;
+  // How much it may hold between the Render function and what is heard.
+  virtual int QueueFrames() const = 0;
+  // Starts calling the Render function.
+  virtual void Run() = 0;
+  // The server or the card has gone.
+  virtual bool Lost() const = 0;
+};
+
+// An output on a PulseAudio server (PulseAudio itself, PipeWire's
+// PulseAudio layer), or null with `why` when none answers.
+std::unique_ptr<AudioOutput> OpenPulseOutput(int rate, AudioOutput::Render render,
+                                             std::string& why);
+// An output on SDL's audio, with the driver in use, or else with each driver
+// that may work; null with `why` when none opens.
+std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render,
+                                           std::string& why);
+
+}  // namespace bke

@@ -1,0 +1,216 @@
+// The speaker's output on a PulseAudio server, written on libpulse: SDL's
+// PulseAudio driver asks for a 10.7 ms stream and writes each of the
+// server's requests, a quarter of that, on its own, and tells nothing of
+// what is playing. Here the stream's buffer is chosen so that the server
+// asks tens of times a second, and each request is told how soon it will
+// be heard.
+#include <pulse/pulseaudio.h>
+
+#include <atomic>
+#include <string>
+
+#include "host/sdl/audio_output.h"
+
+namespace bke {
+
+namespace {
+
+// What the server asks for at a time: about 100 requests a second (SDL's
+// driver answers 375 and more). Smaller requests would bring a new run of
+// tones closer: what is written ahead of what is heard is between one and
+// two requests long, and a run can only follow it.
+constexpr double kRequestSeconds = 0.010;
+// What is kept written ahead of what is heard; PulseAudio makes it at least
+// two requests and its sink's latency, PipeWire's layer three requests.
+constexpr double kTargetSeconds = 0.020;
+
+// How often the stream's timing is asked for, in writes: ten times a second.
+constexpr unsigned kWritesPerUpdate = 10;
+
+class PulseOutput : public AudioOutput {
+ public:
+  PulseOutput(int rate, AudioOutput::Render render) : rate_(rate), render_(std::move(render)) {}
+  ~PulseOutput() override;
+  std::string Open();
+
+  int Rate() const override { return rate_; }
+  int BufferFrames() const override { return Frames(attr_.minreq); }
+  // The clock is what is heard, and the server keeps up to its target
+  // length written ahead of it.
+  int LeadFrames() const override { return Frames(attr_.tlength); }
+  int QueueFrames() const override { return Frames(attr_.tlength + attr_.minreq); }
+  void Run() override;
+  bool Lost() const override { return lost_; }
+
+ private:
+  int Frames(uint32_t bytes) const { return static_cast<int>(bytes / sizeof(float)); }
+  uint32_t Bytes(double seconds) const {
+    return static_cast<uint32_t>(seconds * rate_) * static_cast<uint32_t>(sizeof(float));
+  }
+  std::string Why(const char* what) const {
+    return std::string("pulseaudio: ") + what + ": " + pa_strerror(pa_context_errno(context_));
+  }
+  // With the main loop locked.
+  std::string Connect();
+  void Fill();
+
+  static void ContextChanged(pa_context* context, void* self);
+  static void StreamChanged(pa_stream* stream, void* self);
+  static void Requested(pa_stream*, size_t, void* self);
+  static void Kicked(pa_mainloop_api* api, pa_defer_event* event, void* self);
+
+  int rate_;
+  AudioOutput::Render render_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  pa_defer_event* kick_ = nullptr;
+  pa_buffer_attr attr_{};
+  bool running_ = false;  // with the main loop locked
+  unsigned writes_ = 0;
+  std::atomic<bool> lost_{false};
+};
+
+void PulseOutput::ContextChanged(pa_context* context, void* self) {
+  auto* output = static_cast<PulseOutput*>(self);
+  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) output->lost_ = true;
+  pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+void PulseOutput::StreamChanged(pa_stream* stream, void* self) {
+  auto* output = static_cast<PulseOutput*>(self);
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output->lost_ = true;
+  pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+void PulseOutput::Requested(pa_stream*, size_t, void* self) {
+  auto* output = static_cast<PulseOutput*>(self);
+  if (output->running_) output->Fill();
+}
+
+void PulseOutput::Kicked(pa_mainloop_api* api, pa_defer_event* event, void* self) {
+  auto* output = static_cast<PulseOutput*>(self);
+  api->defer_free(event);
+  output->kick_ = nullptr;
+  output->Fill();
+}
+
+std::string PulseOutput::Open() {
+  loop_ = pa_threaded_mainloop_new();
+  if (!loop_) return "pulseaudio: no main loop";
+  pa_threaded_mainloop_set_name(loop_, "bke-audio");
+  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "bke");
+  if (!context_) return "pulseaudio: no context";
+  pa_context_set_state_callback(context_, &PulseOutput::ContextChanged, this);
+  pa_threaded_mainloop_lock(loop_);
+  const std::string why = Connect();
+  pa_threaded_mainloop_unlock(loop_);
+  return why;
+}
+
+std::string PulseOutput::Connect() {
+  // No server is started for us: without one the game is silent.
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    return Why("connect");
+  }
+  if (pa_threaded_mainloop_start(loop_) < 0) return "pulseaudio: the main loop did not start";
+  for (;;) {
+    const pa_context_state_t state = pa_context_get_state(context_);
+    if (state == PA_CONTEXT_READY) break;
+    if (!PA_CONTEXT_IS_GOOD(state)) return Why("connect");
+    pa_threaded_mainloop_wait(loop_);
+  }
+  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 1};
+  stream_ = pa_stream_new(context_, "PC speaker", &spec, nullptr);
+  if (!stream_) return Why("stream");
+  pa_stream_set_state_callback(stream_, &PulseOutput::StreamChanged, this);
+  pa_stream_set_write_callback(stream_, &PulseOutput::Requested, this);
+  pa_buffer_attr want{};
+  want.maxlength = static_cast<uint32_t>(-1);
+  want.tlength = Bytes(kTargetSeconds);
+  want.prebuf = static_cast<uint32_t>(-1);  // the whole target: a start with no gap
+  want.minreq = Bytes(kRequestSeconds);
+  want.fragsize = static_cast<uint32_t>(-1);
+  const auto flags = static_cast<pa_stream_flags_t>(
+      PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING);
+  if (pa_stream_connect_playback(stream_, nullptr, &want, flags, nullptr, nullptr) < 0) {
+    return Why("stream");
+  }
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream_);
+    if (state == PA_STREAM_READY) break;
+    if (!PA_STREAM_IS_GOOD(state)) return Why("stream");
+    pa_threaded_mainloop_wait(loop_);
+  }
+  const pa_buffer_attr* have = pa_stream_get_buffer_attr(stream_);
+  attr_ = have ? *have : want;
+  lost_ = false;
+  return "";
+}
+
+void PulseOutput::Run() {
+  pa_threaded_mainloop_lock(loop_);
+  running_ = true;
+  // The server's first request may have come already: it is answered on
+  // the main loop's thread, as every other.
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  kick_ = api->defer_new(api, &PulseOutput::Kicked, this);
+  pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::Fill() {
+  for (;;) {
+    size_t bytes = pa_stream_writable_size(stream_);
+    if (bytes == static_cast<size_t>(-1) || bytes < sizeof(float)) return;
+    void* data = nullptr;
+    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) return;
+    const int frames = Frames(static_cast<uint32_t>(bytes));
+    // What is written now is heard once all that is written before it has
+    // been: the stream's latency.
+    // From the server's timing, a tenth of a second old at most, carried
+    // on by the local clock: an update with every request would double
+    // the thread's wake-ups.
+    if (++writes_ % kWritesPerUpdate == 1) {
+      if (pa_operation* update = pa_stream_update_timing_info(stream_, nullptr, nullptr)) {
+        pa_operation_unref(update);
+      }
+    }
+    pa_usec_t latency = 0;
+    int negative = 0;
+    double heardIn = 0;
+    if (pa_stream_get_latency(stream_, &latency, &negative) == 0 && !negative) {
+      heardIn = static_cast<double>(latency) / 1e6;
+    }
+    render_(static_cast<float*>(data), frames, heardIn);
+    if (pa_stream_write(stream_, data, frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+      return;
+    }
+  }
+}
+
+PulseOutput::~PulseOutput() {
+  if (!loop_) return;
+  pa_threaded_mainloop_stop(loop_);  // no callback runs after this
+  if (kick_) pa_threaded_mainloop_get_api(loop_)->defer_free(kick_);
+  if (stream_) {
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+  }
+  if (context_) {
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+  }
+  pa_threaded_mainloop_free(loop_);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenPulseOutput(int rate, AudioOutput::Render render,
+                                             std::string& why) {
+  auto output = std::make_unique<PulseOutput>(rate, std::move(render));
+  why = output->Open();
+  if (!why.empty()) return nullptr;
+  return output;
+}
+
+}  // namespace bke
