@@ -161,6 +161,12 @@ ctl.!default {{
 }}
 """)
 
+    def stream_names(self):
+        """The media names of the streams playing on the server's sinks."""
+        listing = self._pactl("list", "sink-inputs").stdout.decode(errors="replace")
+        return [line.split("=", 1)[1].strip().strip('"') for line in listing.splitlines()
+                if line.strip().startswith("media.name =")]
+
     def server_pids(self):
         return {key: p.pid for key, p in self.processes.items() if p.poll() is None}
 

@@ -49,6 +49,8 @@ STACKS = {
     "pulseaudio": ("pulseaudio", "pulseaudio", 0.030),
     "alsa": ("alsa", "alsa", 0.050),
 }
+# The name of bke's own stream on a PulseAudio server.
+PULSE_STREAM = "PC speaker"
 SILENCE = 2.0  # more than the 1.5 s after which the device closes
 SERIES_EVERY = 0.25
 # A key to its sound's first sample at the sink, at worst, when the device
@@ -193,6 +195,7 @@ def test_stack(binary, display, work, name):
         for _ in range(5):
             time.sleep(SERIES_EVERY)
             session.sound("series")
+        problems = stream_problems(session, name)
         time.sleep(SILENCE)
         session.sound("first")
         # The pointer moves first: the device opens for it, before the key.
@@ -220,7 +223,7 @@ def test_stack(binary, display, work, name):
         heard_after, _ = session.effects()
         del old
         heard = [h for h in heard_before if h[0] != "lost"] + heard_after
-        problems = check(heard, name)
+        problems += check(heard, name)
         told = [e for e in session.bke.errors
                 if e.startswith(("bke: no sound", "bke: the sound is back"))]
         if len(told) != 2:
@@ -233,6 +236,20 @@ def test_stack(binary, display, work, name):
         return problems
     finally:
         session.close()
+
+
+def stream_problems(session, name):
+    """On a PulseAudio server, with SDL's audio driver left to choose or
+    PulseAudio's, bke plays its own libpulse stream, not SDL's; with any
+    other driver, SDL's."""
+    kind, driver, _ = STACKS[name]
+    if kind not in ("pulseaudio", "pipewire-pulse"):
+        return []
+    names = session.stack.stream_names()
+    own = PULSE_STREAM in names
+    if own != (driver in (None, "pulseaudio")):
+        return [f"{name}: streams on the server: {names}"]
+    return []
 
 
 def sound_servers_retry():
