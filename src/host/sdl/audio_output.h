@@ -37,7 +37,6 @@ std::unique_ptr<AudioOutput> OpenPulseOutput(int rate, AudioOutput::Render rende
                                              std::string& why);
 // An output on SDL's audio, with the driver in use, or else with each driver
 // that may work; null with `why` when none opens.
-std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render,
-                                           std::string& why);
+std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render, std::string& why);
 
 }  // namespace bke

@@ -131,8 +131,8 @@ std::string PulseOutput::Connect() {
   want.prebuf = static_cast<uint32_t>(-1);  // the whole target: a start with no gap
   want.minreq = Bytes(kRequestSeconds);
   want.fragsize = static_cast<uint32_t>(-1);
-  const auto flags = static_cast<pa_stream_flags_t>(
-      PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING);
+  const auto flags =
+      static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING);
   if (pa_stream_connect_playback(stream_, nullptr, &want, flags, nullptr, nullptr) < 0) {
     return Why("stream");
   }

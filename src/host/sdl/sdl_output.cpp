@@ -111,8 +111,7 @@ SdlOutput::~SdlOutput() {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render,
-                                           std::string& why) {
+std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render, std::string& why) {
   auto output = std::make_unique<SdlOutput>(std::move(render));
   why = output->Open(rate);
   if (!why.empty()) return nullptr;
