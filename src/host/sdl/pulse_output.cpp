@@ -6,7 +6,9 @@
 // be heard.
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "host/sdl/audio_output.h"
@@ -21,8 +23,12 @@ namespace {
 // two requests long, and a run can only follow it.
 constexpr double kRequestSeconds = 0.010;
 // What is kept written ahead of what is heard; PulseAudio makes it at least
-// two requests and its sink's latency, PipeWire's layer three requests.
+// two requests and its sink's latency.
 constexpr double kTargetSeconds = 0.020;
+// PipeWire's PulseAudio layer asks for one cycle of its graph at a time
+// whatever the request, and keeps three requests written ahead: a smaller
+// request there costs no wake-ups and brings a run 6 ms closer.
+constexpr double kPipeWireRequestSeconds = 0.008;
 
 // How often the stream's timing is asked for, in writes: ten times a second.
 constexpr unsigned kWritesPerUpdate = 10;
@@ -52,6 +58,7 @@ class PulseOutput : public AudioOutput {
   }
   // With the main loop locked.
   std::string Connect();
+  bool OnPipeWire();
   void Fill();
 
   static void ContextChanged(pa_context* context, void* self);
@@ -127,9 +134,10 @@ std::string PulseOutput::Connect() {
   pa_stream_set_write_callback(stream_, &PulseOutput::Requested, this);
   pa_buffer_attr want{};
   want.maxlength = static_cast<uint32_t>(-1);
-  want.tlength = Bytes(kTargetSeconds);
+  const double request = OnPipeWire() ? kPipeWireRequestSeconds : kRequestSeconds;
+  want.tlength = Bytes(std::max(kTargetSeconds, 2 * request));
   want.prebuf = static_cast<uint32_t>(-1);  // the whole target: a start with no gap
-  want.minreq = Bytes(kRequestSeconds);
+  want.minreq = Bytes(request);
   want.fragsize = static_cast<uint32_t>(-1);
   const auto flags =
       static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING);
@@ -146,6 +154,26 @@ std::string PulseOutput::Connect() {
   attr_ = have ? *have : want;
   lost_ = false;
   return "";
+}
+
+bool PulseOutput::OnPipeWire() {
+  struct Asked {
+    PulseOutput* output;
+    bool done = false, pipeWire = false;
+  } asked{this};
+  auto told = [](pa_context*, const pa_server_info* info, void* self) {
+    auto* answer = static_cast<Asked*>(self);
+    answer->pipeWire = info && info->server_name && std::strstr(info->server_name, "PipeWire");
+    answer->done = true;
+    pa_threaded_mainloop_signal(answer->output->loop_, 0);
+  };
+  pa_operation* operation = pa_context_get_server_info(context_, told, &asked);
+  if (!operation) return false;
+  while (!asked.done && pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
+    pa_threaded_mainloop_wait(loop_);
+  }
+  pa_operation_unref(operation);
+  return asked.pipeWire;
 }
 
 void PulseOutput::Run() {
