@@ -39,9 +39,10 @@ from window_test import SCREEN, Bke, Failure, VirtualDisplay  # noqa: E402
 # The stacks as a player meets them: name: (stack, SDL_AUDIODRIVER or None,
 # the worst onset with the device open). The onset is what the stack's
 # buffers allow on this machine under load, as measured with --figures
-# (worst of 200): PulseAudio 28 ms; PipeWire 38 ms; its PulseAudio layer,
-# which runs bke in 5.3 ms cycles behind a 10.7 ms buffer, 48 ms; the ALSA
-# pulse plugin, a buffer of its own in front of PulseAudio, 41 ms.
+# (worst of 200): PulseAudio 21 ms (bke's libpulse stream, 10 to 20 ms
+# written ahead); PipeWire 38 ms; its PulseAudio layer, which keeps 24 ms
+# written ahead of bke's stream, 42 ms; the ALSA pulse plugin, a buffer of
+# its own in front of PulseAudio, 41 ms.
 STACKS = {
     "pipewire-pulse": ("pipewire-pulse", "pulseaudio", 0.050),
     "pipewire-pulse-unset": ("pipewire-pulse", None, 0.050),
