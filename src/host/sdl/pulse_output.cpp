@@ -127,8 +127,8 @@ std::string PulseOutput::Connect() {
     if (!PA_CONTEXT_IS_GOOD(state)) return Why("connect");
     pa_threaded_mainloop_wait(loop_);
   }
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 1};
-  stream_ = pa_stream_new(context_, "PC speaker", &spec, nullptr);
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 1};
+  stream_ = pa_stream_new(context_, "PC speaker", &format, nullptr);
   if (!stream_) return Why("stream");
   pa_stream_set_state_callback(stream_, &PulseOutput::StreamChanged, this);
   pa_stream_set_write_callback(stream_, &PulseOutput::Requested, this);
