@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/sdl/x11/x11_error_trap.h"
+#include "host/sdl/x11/x11_window_gone.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -107,6 +108,31 @@ TEST_F(OwnXvfb, ATrapKeepsTheErrorsOfItsOwnRequestsAndPassesOnTheOthers) {
   const unsigned long after = Failing();
   XSync(display_, False);
   EXPECT_EQ(beforeGot.back(), after);
+}
+
+TEST_F(OwnXvfb, ErrorsNamingTheWindowAnotherClientDestroyedAreDropped) {
+  const Window root = DefaultRootWindow(display_);
+  const Window game = XCreateSimpleWindow(display_, root, 0, 0, 8, 8, 0, 0, 0);
+  const Window other = XCreateSimpleWindow(display_, root, 0, 0, 8, 8, 0, 0, 0);
+  ForgiveErrorsOfGoneWindow(display_, game);
+  XSync(display_, False);  // made before the other client destroys them
+  Display* killer = XOpenDisplay(DisplayString(display_));
+  ASSERT_NE(killer, nullptr);
+  XDestroyWindow(killer, game);
+  XDestroyWindow(killer, other);
+  XSync(killer, False);
+  XCloseDisplay(killer);
+  XMapWindow(display_, game);                                                 // BadWindow
+  XClearArea(display_, game, 0, 0, 1, 1, False);                              // BadWindow
+  XCopyArea(display_, root, game, DefaultGC(display_, 0), 0, 0, 1, 1, 0, 0);  // BadDrawable
+  XSync(display_, False);
+  EXPECT_TRUE(beforeGot.empty());
+  // Any other error still goes on.
+  const unsigned long otherWindow = NextRequest(display_);
+  XMapWindow(display_, other);
+  const unsigned long pixmap = Failing();
+  XSync(display_, False);
+  EXPECT_EQ(beforeGot, (std::vector<unsigned long>{otherWindow, pixmap}));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ bool WithoutX11Errors(SDL_Window*, const std::function<void()>& requests) {
   return true;
 }
 
+void ForgiveErrorsOfDestroyedWindow(SDL_Window*) {}
+
 std::unique_ptr<X11EventWait> OpenX11EventWait(SDL_Window*) { return nullptr; }
 
 std::optional<std::pair<int, int>> X11WindowSize(SDL_Window*) { return std::nullopt; }

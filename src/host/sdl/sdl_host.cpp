@@ -288,7 +288,10 @@ void SdlHost::OpenWindow() {
   if (settings_->current().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kWidth * windowScale_, kHeight * windowScale_, flags);
-  if (window_) picture_ = OpenWindowPicture(window_);
+  if (window_) {
+    ForgiveErrorsOfDestroyedWindow(window_);
+    picture_ = OpenWindowPicture(window_);
+  }
   if (!picture_) {
     std::fprintf(stderr, "bke: cannot open the window: %s\n", SDL_GetError());
     throw ProgramEnd{1};

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "host/picture/picture_pixels.h"
-#include "host/sdl/x11/x11_error_catch.h"
 #include "platform/screen.h"
 
 namespace bke {
@@ -81,17 +80,9 @@ void SurfacePicture::Draw(const Machine& m, const ScreenRect& area, const PixelC
 
 bool SurfacePicture::End(bool whole) {
   if (missed_) return false;
-  if (!whole && sent_.empty()) return true;
-  // Under X11 SDL puts the shared memory into a window that another client
-  // may have destroyed before its DestroyNotify is read: the X error is
-  // this present's failure, not the end of the program.
-  bool sent = false;
-  const bool clean = WithoutX11Errors(window_, [&] {
-    sent = whole ? SDL_UpdateWindowSurface(window_) == 0
-                 : SDL_UpdateWindowSurfaceRects(window_, sent_.data(),
-                                                static_cast<int>(sent_.size())) == 0;
-  });
-  return sent && clean;
+  if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+  return sent_.empty() ||
+         SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size())) == 0;
 }
 
 }  // namespace
