@@ -1,11 +1,9 @@
 #include "host/desktop/small_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "host/desktop/file_calls.h"
 
 namespace bke {
 
@@ -17,26 +15,23 @@ SmallFile ReadSmallFile(const std::string& path, size_t limit) {
     file.text.clear();
     return file;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = file_calls::OpenToRead(path);
   if (fd < 0) {
     if (errno == ENOENT) return file;
     return unreadable(std::strerror(errno));
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (!file_calls::IsPlainFile(fd)) {
+    file_calls::Close(fd);
     return unreadable("not a plain file");
   }
   char buffer[4096];
-  ssize_t n = 0;
+  long n = 0;
   // One byte past the limit tells a file of `limit` bytes from a larger one.
-  while (file.text.size() <= limit && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
+  while (file.text.size() <= limit && (n = file_calls::ReadSome(fd, buffer, sizeof buffer)) > 0) {
     file.text.append(buffer, static_cast<size_t>(n));
   }
   const int readError = n < 0 ? errno : 0;
-  ::close(fd);
+  file_calls::Close(fd);
   if (readError != 0) return unreadable(std::strerror(readError));
   if (file.text.size() > limit) {
     return unreadable("larger than " + std::to_string(limit) + " bytes");
