@@ -42,14 +42,20 @@ class WebHost final : public Host {
   ~WebHost() override;
 
   // The game's time: the real one, or the end of a wait still owed.
-  double Now() override { return std::max(Clock(), owedUntil_); }
+  double Now() override {
+    const double clock = Clock();
+    HandOverTonesIfDue(clock);
+    return std::max(clock, owedUntil_);
+  }
   double TimeOfDayAtStart() override { return timeOfDay_; }
   void Idle(double until, Machine& m) override;
   // Owes the wait, or sleeps through it when it is long or something is to
   // be shown before it ends.
   void WaitUntil(double t, Machine& m) override;
   void StartTone(double at, int hz, double seconds) override {
-    speaker_.StartTone(Clock(), at, hz, seconds);
+    const double clock = Clock();
+    HandOverTonesIfDue(clock);
+    speaker_.StartTone(clock, at, hz, seconds);
   }
   void Silence(double at) override { speaker_.Silence(at); }
 
@@ -66,6 +72,11 @@ class WebHost final : public Host {
   void Sleep(double until, bool wakeOnInput, Machine& m);
   // Sleeps off the time owed, if any.
   void PayDebt();
+  // The speaker's kept tones go to the page before every sleep, and when
+  // the game's thread, busy, comes back to the host near their time.
+  void HandOverTonesIfDue(double clock) {
+    if (speaker_.HandOverDue(clock)) speaker_.HandOver();
+  }
   // The picture's rectangle and the screen pixel under a point of the viewport.
   void MeasureScreen();
   ScreenPoint ScreenPointAt(long clientX, long clientY) const;
@@ -222,6 +233,7 @@ void WebHost::Sleep(double until, bool wakeOnInput, Machine& m) {
   // ends this one at once: the browser has its turn, and the input is
   // delivered.
   if (wakeOnInput && !input_.empty()) until = Clock();
+  speaker_.HandOver();
   PageSleep((start_ + until) * 1000.0, wakeOnInput);
   for (; !input_.empty(); input_.pop_front()) input_.front().DeliverTo(m);
 }
@@ -229,6 +241,7 @@ void WebHost::Sleep(double until, bool wakeOnInput, Machine& m) {
 void WebHost::PayDebt() {
   if (owedUntil_ <= Clock()) return;
   // Input ends no debt; it waits for the next sleep to be delivered.
+  speaker_.HandOver();
   PageSleep((start_ + owedUntil_) * 1000.0, false);
   owedUntil_ = 0;
 }
@@ -268,14 +281,17 @@ void WebHost::Idle(double until, Machine& m) {
 // soon follows, as owing takes no time.
 void WebHost::WaitUntil(double t, Machine& m) {
   if (m.quitRequested) return;
+  double clock = Clock();
+  HandOverTonesIfDue(clock);
   const double showAt = std::max(owedUntil_, PointerChanged(m) ? 0 : pacing_.DueAt(m));
   if (showAt < t) {
     PayDebt();
     if (showAt > Clock()) Sleep(showAt, false, m);
     UpdatePointer(m);
     PresentIfDue(m);
+    clock = Clock();
   }
-  if (t - Clock() > kMostOwed) {
+  if (t - clock > kMostOwed) {
     PayDebt();
     Sleep(t, false, m);
   } else {

@@ -87,8 +87,8 @@ EM_JS(void, bke_wake, (), {
 });
 
 EM_JS(double, bke_audio_time, (), { return window.bkePage.audio.time(); });
-EM_JS(void, bke_tone, (double at, double hz, double seconds), {
-  window.bkePage.audio.tone(at, hz, seconds);
+EM_JS(void, bke_tones, (const double* tones, int count), {
+  window.bkePage.audio.tones(HEAPF64.subarray(tones >> 3, (tones >> 3) + 3 * count));
 });
 EM_JS(void, bke_silence, (double at), { window.bkePage.audio.silence(at); });
 
@@ -152,7 +152,7 @@ void PageToggleFullscreen() { bke_toggle_fullscreen(); }
 void PageSleep(double untilMs, bool wakeOnInput) { bke_sleep(untilMs, wakeOnInput ? 1 : 0); }
 void PageWake() { bke_wake(); }
 double PageAudioTime() { return bke_audio_time(); }
-void PageTone(double at, double hz, double seconds) { bke_tone(at, hz, seconds); }
+void PageTones(const double* tones, int count) { bke_tones(tones, count); }
 void PageSilence(double at) { bke_silence(at); }
 
 void PageShowTextScreen(const char* text, const uint8_t* colours, const uint32_t* table) {

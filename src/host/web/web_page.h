@@ -43,12 +43,13 @@ void PageWake();
 
 // The sound device of the page: its clock in seconds, or a negative value
 // while there is no sound to be had (the browser lets it start only at the
-// first click, tap or key; the player may have turned it off); a square
-// tone of `hz` from audio time `at` for `seconds` (replacing what was
-// scheduled from `at` on); silence from `at`. The page rests the device
-// (its clock stands still) while nothing sounds, and a tone wakes it.
+// first click, tap or key; the player may have turned it off); `count`
+// square tones, each three numbers of `tones`: from audio time `at`, of
+// `hz`, for `seconds` (replacing what was scheduled from `at` on), in the
+// order they sound; silence from `at`. The page rests the device (its
+// clock stands still) while nothing sounds, and a tone wakes it.
 double PageAudioTime();
-void PageTone(double at, double hz, double seconds);
+void PageTones(const double* tones, int count);
 void PageSilence(double at);
 
 // Replaces the picture with the text screen: `text` in UTF-8, rows ended by
