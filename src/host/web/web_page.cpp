@@ -65,19 +65,22 @@ EM_JS(void, bke_set_pointer, (const uint32_t* argb, int w, int h), {
 
 EM_JS(void, bke_toggle_fullscreen, (), { window.bkePage.toggleFullscreen(); });
 
-EM_ASYNC_JS(void, bke_sleep, (double untilMs, int wakeOnInput), {
-  await new Promise(resolve => {
+// Asyncify's own sleep, without a Promise: a timer's callback rewinds the
+// game at once. Input wakes it from within the game's event handlers, with
+// the game's code on the stack, so that wake waits for a microtask.
+EM_JS(void, bke_sleep, (double untilMs, int wakeOnInput), {
+  Asyncify.handleSleep(wakeUp => {
     // A timer takes at most 2^31 - 1 ms (a longer one would fire at once);
     // waking early is allowed.
     const delay = Math.min(Math.max(0, Math.ceil(untilMs - performance.now())), 2147483647);
     const timer = Number.isFinite(untilMs) || !wakeOnInput ? setTimeout(() => {
       Module.bkeWake = null;
-      resolve();
+      wakeUp();
     }, delay) : 0;
     Module.bkeWake = wakeOnInput ? () => {
       clearTimeout(timer);
       Module.bkeWake = null;
-      resolve();
+      queueMicrotask(wakeUp);
     } : null;
   });
 });
