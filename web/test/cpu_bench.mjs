@@ -5,9 +5,10 @@
 // thread spends its time in ?demo with a key every 0.1 s: the V8 profiler's
 // top entries by self time over ten seconds; with --floor, what the same
 // measures give for a page that does nothing but take the keys (a canvas
-// and a keydown listener), and for one whose sound device merely runs (an
-// AudioContext with nothing in it): the part of the figures that is the
-// browser's, whatever the page does.
+// and a keydown listener), for one whose sound device merely runs (an
+// AudioContext with nothing in it), for one that only wakes at each tick of
+// the clock, and for all three together: the part of the figures that is
+// the browser's, whatever the page does.
 //
 // Usage: node web/test/cpu_bench.mjs SITE_DIR [--profile] [--floor]
 // (SITE_DIR is build/web/site, which scripts/web-build makes.)
@@ -54,18 +55,25 @@ async function profile(browser, url) {
 }
 
 // The browser's own share: an empty page with keys pressed every 0.1 s,
-// and an empty page whose AudioContext runs.
+// an empty page whose AudioContext runs, an empty page woken by a timer at
+// every tick of the PC's clock (18.2 a second, as the demonstration's waits
+// are), and all three at once (what ?demo with a key every 0.1 s costs
+// before the game does anything).
 async function floor(browser) {
   const keys = `<canvas width=640 height=480></canvas><script>
     addEventListener("keydown", () => {});</script>`;
   const audio = `<script>addEventListener("keydown", () => {
     window.context ??= new AudioContext({latencyHint: "interactive"}); });</script>`;
+  const tick = `<script>const tick = () => setTimeout(tick, 1000 / 18.2); tick();</script>`;
+  const all = `<canvas width=640 height=480></canvas>${audio}${tick}`;
   const show = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
     Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
       .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `)`;
   for (const [what, html, pressing] of [["an empty page, a key every 0.1 s", keys, true],
                                         ["an empty page with a running AudioContext", audio,
-                                         false]]) {
+                                         false],
+                                        ["an empty page woken at each clock tick", tick, false],
+                                        ["all three at once", all, true]]) {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
     await page.setContent(html);
