@@ -90,10 +90,11 @@ async function closedDuringSound(browser, url, errors) {
   await next.keyboard.press("Space");
   await sleep(1000);
   await next.keyboard.press("h");
-  await sleep(500);
-  check("after a page closed during a sound the next page sounds",
-        (await next.evaluate(() => window.bkeTones.length)) >= 50 &&
-        (await next.evaluate(() => bkePage.audio.context.state)) === "running");
+  // Its device runs while the sound plays, and rests soon after it.
+  const sounded = await next.waitForFunction(
+    () => window.bkeTones.length >= 50 && bkePage.audio.context.state === "running", null,
+    { timeout: 5000 }).then(() => true, () => false);
+  check("after a page closed during a sound the next page sounds", sounded);
   await next.context().close();
 }
 

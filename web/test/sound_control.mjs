@@ -5,7 +5,7 @@
 import { check, open, sleep } from "./harness.mjs";
 
 const VIEWPORT = { width: 1400, height: 992 };
-const REST = 1;  // seconds: the page rests its sound device after 0.5 s of silence
+const REST = 1;  // seconds: the page rests its sound device after 0.2 s of silence
 
 // The tones recorded so far (harness.mjs, recordTones).
 const toneCount = page => page.evaluate(() => window.bkeTones.length);
@@ -56,7 +56,7 @@ export async function soundControl(browser, url, errors) {
       await page.keyboard.press("ArrowLeft");
       awake.push(await firstTone(page, from));
     }
-    check("the sound device rests after half a second of silence",
+    check("the sound device rests after a fifth of a second of silence",
           states.every(s => s === "suspended"), states.join(" "));
     const ms = list => list.map(t => t.late.toFixed(1)).join(", ");
     const median = list => list.map(t => t.late).sort((a, b) => a - b)[1];
