@@ -31,7 +31,10 @@ class ConnectionWait final : public X11EventWait {
   ConnectionWait(Display* display, Window window) : display_(display), window_(window) {}
 
   bool WindowDestroyed() override {
-    // XCheckIfEvent reads what the server has sent before it looks.
+    // What the server has sent, read first: with nothing queued there is
+    // nothing to look through. (XCheckIfEvent, finding nothing, would read
+    // the connection twice more.)
+    if (XEventsQueued(display_, QueuedAfterReading) == 0) return false;
     DestroyLook look{window_};
     XEvent e;
     XCheckIfEvent(display_, &e, &NoteDestroy, reinterpret_cast<XPointer>(&look));
@@ -59,14 +62,21 @@ class ConnectionWait final : public X11EventWait {
       return false;
     }
     SDL_PumpEvents();
-    // Events that Xlib has read already are not on the descriptor any more.
+    // Events that Xlib has read already are not on the descriptor any more;
+    // the flush reads what came meanwhile, so the queue is looked at after
+    // it.
     if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
-        XEventsQueued(display_, QueuedAlready) == 0) {
-      XFlush(display_);
+        XEventsQueued(display_, QueuedAfterFlush) == 0) {
       // The signal's own descriptor too: it may have reached another thread.
       pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {QuitSignalFd(), POLLIN, 0}};
       const timespec limit{ms / 1000, (ms % 1000) * 1000000L};
-      ::ppoll(fds, QuitSignalFd() >= 0 ? 2 : 1, ms < 0 ? nullptr : &limit, &before);
+      const int ready =
+          ::ppoll(fds, QuitSignalFd() >= 0 ? 2 : 1, ms < 0 ? nullptr : &limit, &before);
+      if (ready == 0) {
+        // Nothing came: nothing to read, and the queues are as they were.
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return true;
+      }
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (WindowDestroyed()) return false;
