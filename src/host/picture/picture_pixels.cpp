@@ -43,6 +43,10 @@ void PictureScaler::Fit(const PictureRect& picture) {
   starts(firstColumn_, picture.w,
          [&](int i) { return WindowToScreen(picture.x + i, 0, picture).x; });
   starts(firstRow_, picture.h, [&](int i) { return WindowToScreen(0, picture.y + i, picture).y; });
+  columnEach_ = true;
+  for (size_t x = 0; x < firstColumn_.size(); ++x) {
+    columnEach_ = columnEach_ && firstColumn_[x] == static_cast<int>(x);
+  }
 }
 
 PictureRect PictureScaler::WindowArea(const ScreenRect& area) const {
@@ -106,15 +110,24 @@ void PictureScaler::DrawAs(const Machine& m, const ScreenRect& area, const Pixel
            picture_.x;
   };
   const size_t bytes = r.w * sizeof(Pixel);
+  // In locals: a store through `out` could otherwise change them, as far as
+  // the compiler knows, and each would be read again at every pixel.
+  const int x0 = area.x0, x1 = area.x1;
   for (int sy = area.y0; sy < area.y1; ++sy) {
     const int top = firstRow_[sy], bottom = firstRow_[sy + 1];
     if (top == bottom) continue;  // a picture smaller than the screen skips rows
     // One colour a screen pixel, run over its window columns.
     const uint8_t* pixels = &m.screen.pixels[sy * GraphicsScreen::kWidth];
     Pixel* out = row(top);
-    for (int sx = area.x0; sx < area.x1; ++sx) {
-      const Pixel c = packed[pixels[sx] & 15];
-      for (int wx = firstColumn_[sx]; wx < firstColumn_[sx + 1]; ++wx) out[wx] = c;
+    if (columnEach_) {
+      // Twice as fast as the loop below: the X server's picture at every
+      // scale, and a window at scale 1.
+      for (int sx = x0; sx < x1; ++sx) out[sx] = packed[pixels[sx] & 15];
+    } else {
+      for (int sx = x0; sx < x1; ++sx) {
+        const Pixel c = packed[pixels[sx] & 15];
+        for (int wx = firstColumn_[sx]; wx < firstColumn_[sx + 1]; ++wx) out[wx] = c;
+      }
     }
     // The other window rows on this screen row are copies of the first.
     for (int wy = top + 1; wy < bottom; ++wy) {

@@ -67,6 +67,9 @@ class PictureScaler {
   // column, and one more for the picture's right edge; the same for rows.
   std::array<int, GraphicsScreen::kWidth + 1> firstColumn_{};
   std::array<int, GraphicsScreen::kHeight + 1> firstRow_{};
+  // Each screen column on one window column, its own (the width of the
+  // screen): a row is drawn a pixel to a pixel.
+  bool columnEach_ = false;
 };
 
 }  // namespace bke
