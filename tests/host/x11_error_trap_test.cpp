@@ -5,12 +5,9 @@
 #include "host/sdl/x11/x11_error_trap.h"
 #include "host/sdl/x11/x11_window_gone.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <string>
 #include <vector>
+
+#include "host/own_xvfb.h"
 
 namespace bke::testing {
 namespace {
@@ -23,42 +20,18 @@ int Before(Display*, XErrorEvent* e) {
   return 0;
 }
 
-// An Xvfb of the test's own, on a display number it picks itself.
-class OwnXvfb : public ::testing::Test {
+// The trap's tests: the handler from before is set as each begins.
+class TrapOnOwnXvfb : public OwnXvfb {
  protected:
   void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-               "64x64x24", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    // Xvfb writes the number and its newline in two writes: read up to the
-    // newline, or a display of the number's first digits would be opened.
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
-    display_ = XOpenDisplay((":" + number).c_str());
-    ASSERT_NE(display_, nullptr);
+    OwnXvfb::SetUp();
+    if (IsSkipped() || !display_) return;
     beforeGot.clear();
     previous_ = XSetErrorHandler(&Before);
   }
   void TearDown() override {
-    if (display_) {
-      XSetErrorHandler(previous_);
-      XCloseDisplay(display_);
-    }
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    if (display_) XSetErrorHandler(previous_);
+    OwnXvfb::TearDown();
   }
   // A request that fails (BadPixmap); its serial.
   unsigned long Failing() {
@@ -67,12 +40,10 @@ class OwnXvfb : public ::testing::Test {
     return serial;
   }
 
-  pid_t pid_ = -1;
-  Display* display_ = nullptr;
   XErrorHandler previous_ = nullptr;
 };
 
-TEST_F(OwnXvfb, ATrapKeepsTheErrorsOfItsOwnRequestsAndPassesOnTheOthers) {
+TEST_F(TrapOnOwnXvfb, ATrapKeepsTheErrorsOfItsOwnRequestsAndPassesOnTheOthers) {
   {
     X11ErrorTrap trap(display_);
     Failing();
@@ -110,7 +81,7 @@ TEST_F(OwnXvfb, ATrapKeepsTheErrorsOfItsOwnRequestsAndPassesOnTheOthers) {
   EXPECT_EQ(beforeGot.back(), after);
 }
 
-TEST_F(OwnXvfb, ErrorsNamingTheWindowAnotherClientDestroyedAreDropped) {
+TEST_F(TrapOnOwnXvfb, ErrorsNamingTheWindowAnotherClientDestroyedAreDropped) {
   const Window root = DefaultRootWindow(display_);
   const Window game = XCreateSimpleWindow(display_, root, 0, 0, 8, 8, 0, 0, 0);
   const Window other = XCreateSimpleWindow(display_, root, 0, 0, 8, 8, 0, 0, 0);

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "host/picture/picture_pixels.h"
 #include "host/sdl/x11/x11_error_trap.h"
+#include "host/sdl/x11/x11_shared_image.h"
 #include "host/sdl/x11/x11_window.h"
 #include "platform/screen.h"
 
@@ -113,10 +115,15 @@ class X11Picture final : public WindowPicture {
   bool made_ = false;  // every resource made
   bool toldNoMemory_ = false;
   // The pixels on their way to `screen_`, 640 by 480 in the window's
-  // format, drawn there by a scaler at scale 1.
+  // format, drawn there by a scaler at scale 1: in memory shared with the
+  // server where it can be, else sent through the connection.
   std::vector<uint8_t> pixels_;
   PictureScaler unscaled_;
   XImage* image_;
+  std::unique_ptr<X11SharedImage> shared_;
+  // Whether this present draws into `shared_`: not while the server may
+  // still be reading what the last present put there.
+  bool sharing_ = false;
   PictureScaler scaler_;
 };
 
@@ -156,6 +163,7 @@ X11Picture::X11Picture(SDL_Window* sdlWindow, Display* display, Window window,
   // A server short of memory refuses the pixmap (BadAlloc): SDL's window
   // surface draws instead.
   if (trap_.Check() != 0) made_ = false;
+  if (made_) shared_ = X11SharedImage::Open(display_, visual_, depth_, kWidth, kHeight, trap_);
   trap_.Pause();
 }
 
@@ -163,6 +171,7 @@ X11Picture::~X11Picture() {
   // The window may be gone, and its picture with it: the trap waits for
   // the errors as it ends.
   trap_.Resume();
+  shared_.reset();
   if (image_) {
     image_->data = nullptr;  // the vector's
     XDestroyImage(image_);
@@ -193,6 +202,9 @@ WindowPicture::Target X11Picture::Begin() {
   int w = 0, h = 0;
   SDL_GetWindowSizeInPixels(sdlWindow_, &w, &h);
   trap_.Resume();
+  // Within one present two areas may overlap, but both draw the same
+  // pixels there: what the server reads does not change.
+  sharing_ = shared_ && shared_->Ready();
   return {w, h, false, true};
 }
 
@@ -261,10 +273,16 @@ bool X11Picture::End(bool) {
 
 void X11Picture::Draw(const Machine& m, const ScreenRect& area, const PixelColours& colours) {
   if (area.Empty()) return;
-  unscaled_.Draw(m, area, colours, {pixels_.data(), image_->bytes_per_line, BytesPerPixel()});
   const int rows = area.y1 - area.y0;
-  XPutImage(display_, screen_, gc_, image_, area.x0, area.y0, area.x0, area.y0, area.x1 - area.x0,
-            rows);
+  if (sharing_) {
+    XImage* shared = shared_->Image();
+    unscaled_.Draw(m, area, colours, {shared->data, shared->bytes_per_line, BytesPerPixel()});
+    shared_->Put(screen_, gc_, area.x0, area.y0, area.x1 - area.x0, rows);
+  } else {
+    unscaled_.Draw(m, area, colours, {pixels_.data(), image_->bytes_per_line, BytesPerPixel()});
+    XPutImage(display_, screen_, gc_, image_, area.x0, area.y0, area.x0, area.y0, area.x1 - area.x0,
+              rows);
+  }
   const PictureRect& fit = scaler_.Picture();
   if (const int k = wholeScale_) {
     XRenderComposite(display_, PictOpSrc, screenPicture_, 0, windowPicture_, k * area.x0,
