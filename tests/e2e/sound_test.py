@@ -58,6 +58,11 @@ SERIES_EVERY = 0.25
 # must first be opened, which takes 3 ms (PulseAudio) to 50 ms (PipeWire's
 # PulseAudio layer) before the server's buffer fills.
 ONSET_OPENING_WORST = 0.100
+# How early the recording's clock may read: a null sink renders a block of
+# its latency at a time (PulseAudio's runs 10 ms blocks for bke's stream),
+# and a sample is timed by when its block reached the recorder, less the
+# samples after it.
+READS_EARLY = 0.012
 
 
 class Keys:
@@ -159,7 +164,7 @@ class Session:
         heard = []
         for i, (at, kind) in enumerate(self.pressed):
             before = self.pressed[i + 1][0] if i + 1 < len(self.pressed) else float("inf")
-            match = next((e for e, t in zip(found, times) if at <= t < before), None)
+            match = next((e for e, t in zip(found, times) if at - READS_EARLY <= t < before), None)
             onset = times[found.index(match)] - at if match else None
             heard.append((kind, match, onset))
         return heard, found

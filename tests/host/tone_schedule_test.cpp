@@ -142,16 +142,20 @@ TEST(ToneSchedule, TheToneAfterTheCallerWasHeldUpFollowsOn) {
   Simulation sim;
   sim.deviceClock = 0.019;  // the device starts once it is open
   sim.schedule.HeldUp(0.019);
+  EXPECT_TRUE(sim.schedule.StartsRun(0.0));
   sim.schedule.StartTone(0.0, 0.0, 1000, kNotePeriod);
   double at = 0.0191;
   for (int i = 0; i < 49; ++i, at += kNotePeriod) {
     sim.RunUntil(at);
+    // The speaker asks, to write a new run over what the device has queued.
+    EXPECT_FALSE(sim.schedule.StartsRun(at)) << i;
     sim.schedule.StartTone(at, at, 1100 + 10 * i, kNotePeriod);
   }
   sim.RunUntil(at + 0.2);
   const auto runs = Sounding(sim.out);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_NEAR(static_cast<double>(runs[0].second - runs[0].first), 50 * kNotePeriod * kRate, 3);
+  EXPECT_TRUE(sim.schedule.StartsRun(at + 0.1));
 }
 
 TEST(ToneSchedule, ACallerThatHandsItsTonesOverAheadGetsTheShortLead) {

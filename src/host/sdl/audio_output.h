@@ -13,7 +13,10 @@ class AudioOutput {
  public:
   // Fills `frames` mono samples, which are heard `heardIn` seconds from now
   // (0 when the device cannot tell: they are then taken as heard at once).
-  using Render = std::function<void(float* out, int frames, double heardIn)>;
+  // False only for frames to be rendered again (RenderAgain) when the run
+  // of tones they were for was not handed over in time: nothing was
+  // rendered, and what is queued stays as it was.
+  using Render = std::function<bool(float* out, int frames, double heardIn)>;
 
   // Closes the device: no more calls of the Render function after this.
   virtual ~AudioOutput() = default;
@@ -25,8 +28,20 @@ class AudioOutput {
   virtual int LeadFrames() const = 0;
   // How much it may hold between the Render function and what is heard.
   virtual int QueueFrames() const = 0;
-  // Starts calling the Render function.
+  // Starts calling the Render function, again after a rest.
   virtual void Run() = 0;
+  // Stops calling the Render function and drops what is queued, but stays
+  // connected, so that running again is quick: false when the device cannot
+  // rest, and is to be closed instead.
+  virtual bool Rest() { return false; }
+  // Asks `rollBack(back)` to take the Render function's sound back by at
+  // most `back` frames, those queued but not yet played: the frames it
+  // reports taken back are rendered again and written over the queue before
+  // anything else. False when the device cannot write over its queue.
+  virtual bool RenderAgain(const std::function<int(int back)>& rollBack) {
+    (void)rollBack;
+    return false;
+  }
   // The server or the card has gone.
   virtual bool Lost() const = 0;
 };
@@ -35,6 +50,9 @@ class AudioOutput {
 // PulseAudio layer), or null with `why` when none answers.
 std::unique_ptr<AudioOutput> OpenPulseOutput(int rate, AudioOutput::Render render,
                                              std::string& why);
+// An output on PipeWire itself, or null with `why` when it does not answer.
+std::unique_ptr<AudioOutput> OpenPipeWireOutput(int rate, AudioOutput::Render render,
+                                                std::string& why);
 // An output on SDL's audio, with the driver in use, or else with each driver
 // that may work; null with `why` when none opens.
 std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render, std::string& why);

@@ -2,13 +2,15 @@
 // PulseAudio driver asks for a 10.7 ms stream and writes each of the
 // server's requests, a quarter of that, on its own, and tells nothing of
 // what is playing. Here the stream's buffer is chosen so that the server
-// asks tens of times a second, and each request is told how soon it will
-// be heard.
+// asks tens of times a second, each request is told how soon it will be
+// heard, a new run of tones is written over what is queued but not yet
+// played, and between sounds the stream rests corked instead of closing.
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "host/sdl/audio_output.h"
@@ -18,17 +20,25 @@ namespace bke {
 namespace {
 
 // What the server asks for at a time: about 100 requests a second (SDL's
-// driver answers 375 and more). Smaller requests would bring a new run of
-// tones closer: what is written ahead of what is heard is between one and
-// two requests long, and a run can only follow it.
+// driver answers 375 and more).
 constexpr double kRequestSeconds = 0.010;
-// What is kept written ahead of what is heard; PulseAudio makes it at least
-// two requests and its sink's latency.
-constexpr double kTargetSeconds = 0.020;
+// What is kept written ahead of what is heard. A new run of tones is
+// written over the queue, so its length does not delay the run; PulseAudio
+// gives its sink half of what is left after two requests as latency, 10 ms
+// here. With none left, the sink runs at its least latency and the server
+// took 8 % of a core more, even with the stream corked.
+constexpr double kTargetSeconds = 0.040;
 // PipeWire's PulseAudio layer asks for one cycle of its graph at a time
-// whatever the request, and keeps three requests written ahead: a smaller
-// request there costs no wake-ups and brings a run 6 ms closer.
+// whatever the request, keeps three requests written ahead, and takes the
+// graph's latency from the target: less there is sooner.
 constexpr double kPipeWireRequestSeconds = 0.008;
+constexpr double kPipeWireTargetSeconds = 0.020;
+// What a new run of tones leaves unwritten past the server's read index,
+// as seen from here, so that the server has not read there yet when the
+// new sound reaches it: PulseAudio's sink reads its latency's worth at a
+// time, and this beyond; PipeWire's layer reads one graph cycle ahead.
+constexpr double kMargin = 0.004;
+constexpr double kPipeWireMargin = 0.012;
 
 // How often the stream's timing is asked for, in writes: ten times a second.
 constexpr unsigned kWritesPerUpdate = 10;
@@ -46,6 +56,8 @@ class PulseOutput : public AudioOutput {
   int LeadFrames() const override { return Frames(attr_.tlength); }
   int QueueFrames() const override { return Frames(attr_.tlength + attr_.minreq); }
   void Run() override;
+  bool Rest() override;
+  bool RenderAgain(const std::function<int(int back)>& rollBack) override;
   bool Lost() const override { return lost_; }
 
  private:
@@ -60,10 +72,18 @@ class PulseOutput : public AudioOutput {
   std::string Connect();
   bool OnPipeWire();
   void Fill();
+  void Kick();
+  void UpdateTiming();
+  // How soon what is written now will be heard, in seconds (0 unknown).
+  double HeardIn();
+  // Writes `frames` again over the end of what is queued.
+  void WriteAgain(int frames);
 
   static void ContextChanged(pa_context* context, void* self);
   static void StreamChanged(pa_stream* stream, void* self);
   static void Requested(pa_stream*, size_t, void* self);
+  static void Timed(pa_stream*, int success, void* self);
+  static void Flushed(pa_stream*, int success, void* self);
   static void Kicked(pa_mainloop_api* api, pa_defer_event* event, void* self);
 
   int rate_;
@@ -73,7 +93,14 @@ class PulseOutput : public AudioOutput {
   pa_stream* stream_ = nullptr;
   pa_defer_event* kick_ = nullptr;
   pa_buffer_attr attr_{};
-  bool running_ = false;  // with the main loop locked
+  // With the main loop locked:
+  bool running_ = false;
+  bool corked_ = false;
+  int again_ = 0;          // frames at the end of the queue to be rendered again
+  bool timed_ = false;     // the server's timing has come since the stream ran
+  bool flushing_ = false;  // nothing is written until the server has flushed
+  bool pipeWire_ = false;
+  bool timeAfterWrite_ = true;  // the stream starts with the next write: time it then
   unsigned writes_ = 0;
   std::atomic<bool> lost_{false};
 };
@@ -92,6 +119,19 @@ void PulseOutput::StreamChanged(pa_stream* stream, void* self) {
 
 void PulseOutput::Requested(pa_stream*, size_t, void* self) {
   auto* output = static_cast<PulseOutput*>(self);
+  if (output->running_ && !output->flushing_) output->Fill();
+}
+
+void PulseOutput::Timed(pa_stream*, int success, void* self) {
+  // Only timing taken while the stream plays carries on from here.
+  auto* output = static_cast<PulseOutput*>(self);
+  const pa_timing_info* timing = pa_stream_get_timing_info(output->stream_);
+  if (success && timing && timing->playing) output->timed_ = true;
+}
+
+void PulseOutput::Flushed(pa_stream*, int, void* self) {
+  auto* output = static_cast<PulseOutput*>(self);
+  output->flushing_ = false;
   if (output->running_) output->Fill();
 }
 
@@ -99,7 +139,7 @@ void PulseOutput::Kicked(pa_mainloop_api* api, pa_defer_event* event, void* self
   auto* output = static_cast<PulseOutput*>(self);
   api->defer_free(event);
   output->kick_ = nullptr;
-  output->Fill();
+  if (output->running_ && !output->flushing_) output->Fill();
 }
 
 std::string PulseOutput::Open() {
@@ -134,8 +174,10 @@ std::string PulseOutput::Connect() {
   pa_stream_set_write_callback(stream_, &PulseOutput::Requested, this);
   pa_buffer_attr want{};
   want.maxlength = static_cast<uint32_t>(-1);
-  const double request = OnPipeWire() ? kPipeWireRequestSeconds : kRequestSeconds;
-  want.tlength = Bytes(std::max(kTargetSeconds, 2 * request));
+  const bool pipeWire = OnPipeWire();
+  const double request = pipeWire ? kPipeWireRequestSeconds : kRequestSeconds;
+  pipeWire_ = pipeWire;
+  want.tlength = Bytes(std::max(pipeWire ? kPipeWireTargetSeconds : kTargetSeconds, 2 * request));
   want.prebuf = static_cast<uint32_t>(-1);  // the whole target: a start with no gap
   want.minreq = Bytes(request);
   want.fragsize = static_cast<uint32_t>(-1);
@@ -176,43 +218,134 @@ bool PulseOutput::OnPipeWire() {
   return asked.pipeWire;
 }
 
+void PulseOutput::Kick() {
+  if (kick_) return;
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  kick_ = api->defer_new(api, &PulseOutput::Kicked, this);
+}
+
 void PulseOutput::Run() {
   pa_threaded_mainloop_lock(loop_);
   running_ = true;
+  if (corked_) {
+    // The silence it holds is dropped, and the stream waits for a whole
+    // queue before it plays: the new sound is the first heard. It is
+    // written once the server has flushed, so that none of it is dropped.
+    pa_operation* flush = pa_stream_flush(stream_, &PulseOutput::Flushed, this);
+    flushing_ = flush != nullptr;
+    if (flush) pa_operation_unref(flush);
+    if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr)) {
+      pa_operation_unref(uncork);
+    }
+    corked_ = false;
+    // Timed afresh from the new start before any queue is written over.
+    timed_ = false;
+    timeAfterWrite_ = true;
+  }
   // The server's first request may have come already: it is answered on
   // the main loop's thread, as every other.
-  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-  kick_ = api->defer_new(api, &PulseOutput::Kicked, this);
+  Kick();
   pa_threaded_mainloop_unlock(loop_);
 }
 
+bool PulseOutput::Rest() {
+  pa_threaded_mainloop_lock(loop_);
+  running_ = false;
+  again_ = 0;
+  // A corked stream gets no requests: the thread sleeps.
+  if (pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr)) {
+    pa_operation_unref(cork);
+  }
+  corked_ = true;
+  pa_threaded_mainloop_unlock(loop_);
+  return true;
+}
+
+bool PulseOutput::RenderAgain(const std::function<int(int back)>& rollBack) {
+  pa_threaded_mainloop_lock(loop_);
+  // What the server has not read yet, less a margin for the request to
+  // reach it before it reads there.
+  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+  pa_usec_t latency = 0;
+  int negative = 0;
+  if (running_ && !corked_ && timed_ && timing &&
+      pa_stream_get_latency(stream_, &latency, &negative) == 0 && !negative) {
+    const double sink = static_cast<double>(timing->sink_usec) / 1e6;
+    const double unread = static_cast<double>(latency) / 1e6 - sink;
+    // PulseAudio's sink takes its latency's worth at a time.
+    const double margin = pipeWire_ ? kPipeWireMargin : sink + kMargin;
+    const int back = static_cast<int>((unread - margin) * rate_) - again_;
+    if (back > 0) {
+      const int taken = rollBack(back);
+      if (taken > 0) {
+        again_ += taken;
+        Kick();
+      }
+    }
+  }
+  pa_threaded_mainloop_unlock(loop_);
+  return true;
+}
+
+void PulseOutput::UpdateTiming() {
+  if (pa_operation* update = pa_stream_update_timing_info(stream_, &PulseOutput::Timed, this)) {
+    pa_operation_unref(update);
+  }
+}
+
+double PulseOutput::HeardIn() {
+  // From the server's timing, a tenth of a second old at most, carried
+  // on by the local clock: an update with every request would double
+  // the thread's wake-ups.
+  if (++writes_ % kWritesPerUpdate == 1) UpdateTiming();
+  pa_usec_t latency = 0;
+  int negative = 0;
+  if (pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return 0;
+  return static_cast<double>(latency) / 1e6;
+}
+
+void PulseOutput::WriteAgain(int frames) {
+  size_t bytes = static_cast<size_t>(frames) * sizeof(float);
+  void* data = nullptr;
+  if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data ||
+      bytes < static_cast<size_t>(frames) * sizeof(float)) {
+    if (data) pa_stream_cancel_write(stream_);
+    return;
+  }
+  // These frames end where the queue ends now.
+  if (!render_(static_cast<float*>(data), frames,
+               HeardIn() - static_cast<double>(frames) / rate_)) {
+    pa_stream_cancel_write(stream_);
+    return;
+  }
+  const int64_t back = -static_cast<int64_t>(frames) * static_cast<int64_t>(sizeof(float));
+  pa_stream_write(stream_, data, static_cast<size_t>(frames) * sizeof(float), nullptr, back,
+                  PA_SEEK_RELATIVE);
+}
+
 void PulseOutput::Fill() {
+  if (again_ > 0) {
+    WriteAgain(again_);
+    again_ = 0;
+  }
+  bool wrote = false;
   for (;;) {
     size_t bytes = pa_stream_writable_size(stream_);
-    if (bytes == static_cast<size_t>(-1) || bytes < sizeof(float)) return;
+    if (bytes == static_cast<size_t>(-1) || bytes < sizeof(float)) break;
     void* data = nullptr;
-    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) return;
+    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) break;
     const int frames = Frames(static_cast<uint32_t>(bytes));
     // What is written now is heard once all that is written before it has
     // been: the stream's latency.
-    // From the server's timing, a tenth of a second old at most, carried
-    // on by the local clock: an update with every request would double
-    // the thread's wake-ups.
-    if (++writes_ % kWritesPerUpdate == 1) {
-      if (pa_operation* update = pa_stream_update_timing_info(stream_, nullptr, nullptr)) {
-        pa_operation_unref(update);
-      }
-    }
-    pa_usec_t latency = 0;
-    int negative = 0;
-    double heardIn = 0;
-    if (pa_stream_get_latency(stream_, &latency, &negative) == 0 && !negative) {
-      heardIn = static_cast<double>(latency) / 1e6;
-    }
-    render_(static_cast<float*>(data), frames, heardIn);
+    render_(static_cast<float*>(data), frames, HeardIn());
     if (pa_stream_write(stream_, data, frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-      return;
+      break;
     }
+    wrote = true;
+  }
+  if (wrote && timeAfterWrite_) {
+    UpdateTiming();
+    timeAfterWrite_ = false;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace bke {
 
@@ -23,31 +24,63 @@ constexpr auto kStartWait = std::chrono::milliseconds(5);
 // in buffers: a server asks for two or three at once as a stream starts.
 constexpr double kStartCover = 3;
 
-// libpulse is used when SDL's audio driver is left to choose or is
-// PulseAudio's: a test that asks for SDL's dummy or disk driver gets it.
-bool MayUsePulse() {
+std::string ChosenDriver() {
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  if (!chosen || !*chosen) return true;
-  const std::string name = chosen;
-  return name == "pulseaudio" || name == "pulse";
+  return chosen ? chosen : "";
+}
+
+// libpulse is used when SDL's audio driver is left to choose or is
+// PulseAudio's, libpipewire when it is PipeWire's: a test that asks for
+// SDL's dummy or disk driver gets it.
+bool MayUsePulse() {
+  const std::string name = ChosenDriver();
+  return name.empty() || name == "pulseaudio" || name == "pulse";
+}
+
+// A device of our own, where the driver chosen allows one: null with `why`
+// empty when it does not.
+std::unique_ptr<AudioOutput> OpenOwnOutput(int rate, const AudioOutput::Render& render,
+                                           std::string& why) {
+  if (MayUsePulse()) return OpenPulseOutput(rate, render, why);
+  if (ChosenDriver() == "pipewire") return OpenPipeWireOutput(rate, render, why);
+  return nullptr;
 }
 
 }  // namespace
 
 SdlSpeaker::SdlSpeaker(int volume, std::function<double()> now)
-    : now_(std::move(now)), control_(volume) {}
+    : now_(std::move(now)), control_(volume) {
+  if (!MayUsePulse() && ChosenDriver() != "pipewire") return;
+  // Nothing is said when this fails: the first sound tries again, and
+  // tells.
+  connecting_ = std::thread([this] {
+    std::string why;
+    std::unique_ptr<AudioOutput> output = OpenOwnOutput(kRate, RenderFunction(), why);
+    if (output && output->Rest()) resting_ = std::move(output);
+  });
+}
+
+AudioOutput::Render SdlSpeaker::RenderFunction() {
+  return [this](float* out, int frames, double heardIn) { return Render(out, frames, heardIn); };
+}
 
 SdlSpeaker::~SdlSpeaker() {
   // The sound as the program ends (the closing chirp) is heard whole.
+  if (connecting_.joinable()) connecting_.join();
   Drain(0.3);
   CloseDevice();
+  resting_.reset();
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string SdlSpeaker::OpenDevice() {
-  auto render = [this](float* out, int frames, double heardIn) { Render(out, frames, heardIn); };
+  if (connecting_.joinable()) connecting_.join();
+  const AudioOutput::Render render = RenderFunction();
   std::string why;
-  if (MayUsePulse()) output_ = OpenPulseOutput(kRate, render, why);
+  const bool resumed = resting_ && !resting_->Lost();
+  if (resumed) output_ = std::move(resting_);
+  resting_.reset();
+  if (!output_) output_ = OpenOwnOutput(kRate, render, why);
   if (!output_) {
     std::string sdlWhy;
     output_ = OpenSdlOutput(kRate, render, sdlWhy);
@@ -67,8 +100,13 @@ std::string SdlSpeaker::OpenDevice() {
     // it starts (the server asks for its next buffers at once, and a loaded
     // machine may be late) does so unheard; with none, PipeWire lost the
     // first 5 ms of a first chirp now and then.
-    schedule_->DeviceWaitsForFirstRun(output_->BufferFrames());
+    // A device that rested runs only once its whole queue is written, so
+    // it cannot run dry as it starts: the run starts at its first sample.
+    schedule_->DeviceWaitsForFirstRun(resumed ? 0 : output_->BufferFrames());
+    history_.Changed();
     starting_ = true;
+    again_ = false;
+    startCover_ = kStartCover * output_->BufferFrames();
   }
   output_->Run();  // outside our lock: SDL's takes its own
   return "";
@@ -80,7 +118,12 @@ void SdlSpeaker::CloseDevice() {
     std::lock_guard<std::mutex> lock(mutex_);
     Start();
   }
-  output_.reset();  // ends the audio thread
+  // Either way no Render call comes after this.
+  if (!output_->Lost() && output_->Rest()) {
+    resting_ = std::move(output_);
+  } else {
+    output_.reset();  // ends the audio thread
+  }
   handsAhead_ = schedule_->HandsAhead();
   schedule_.reset();
   synth_.reset();
@@ -115,30 +158,59 @@ void SdlSpeaker::Start() {
   started_.notify_all();
 }
 
-void SdlSpeaker::Render(float* out, int frames, double heardIn) {
+bool SdlSpeaker::Render(float* out, int frames, double heardIn) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (starting_) {
-    started_.wait_for(lock, kStartWait, [this] { return !starting_; });
+    const bool handed = started_.wait_for(lock, kStartWait, [this] { return !starting_; });
     starting_ = false;
+    // Rendered now, the tones still to come would land after samples
+    // already rendered, with a gap before them. Instead the queue stays,
+    // and the run follows it, later but whole.
+    if (std::exchange(again_, false) && !handed) return false;
   }
   // The device's clock: the host time at which this buffer's first sample
   // is heard, where the device can tell, else where it is rendered.
   schedule_->Rendering(now_() + heardIn);
+  history_.Keep(*synth_);
   synth_->Render(out, frames);
+  return true;
 }
 
 void SdlSpeaker::StartTone(double at, int hz, double seconds) {
   const bool wasOpen = output_ != nullptr;
   const double asked = now_();
   if (!Open(asked)) return;
+  if (wasOpen) RenderAgainFor(at);
   std::lock_guard<std::mutex> lock(mutex_);
   // Opening the device holds the game up for a few milliseconds, up to
   // fifty on some servers: the run is placed from the time this tone was
   // asked for, and the tone after it still follows on.
   if (!wasOpen) schedule_->HeldUp(now_());
   schedule_->StartTone(wasOpen ? now_() : asked, at, hz, seconds);
-  if (schedule_->SamplesLeft() >= kStartCover * output_->BufferFrames()) Start();
+  history_.Changed();
+  if (schedule_->SamplesLeft() >= startCover_) Start();
   control_.Sounded(at + seconds);
+}
+
+void SdlSpeaker::RenderAgainFor(double at) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // While the device waits for a run it has rendered nothing past the
+    // synthesizer, and holds its own lock.
+    if (starting_ || !schedule_->StartsRun(at)) return;
+  }
+  // The device's lock first, then ours, as on the device's thread.
+  output_->RenderAgain([this](int back) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int64_t before = synth_->Position();
+    if (!history_.RollBack(*synth_, before - back)) return 0;
+    const int taken = static_cast<int>(before - synth_->Position());
+    // The device renders those samples again once the run covers them.
+    starting_ = true;
+    again_ = true;
+    startCover_ = taken;
+    return taken;
+  });
 }
 
 void SdlSpeaker::InputCame(double now) {
@@ -151,6 +223,7 @@ void SdlSpeaker::Silence(double at) {
   if (!output_) return;
   std::lock_guard<std::mutex> lock(mutex_);
   schedule_->Silence(at);
+  history_.Changed();
   Start();
 }
 

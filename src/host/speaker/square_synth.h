@@ -16,6 +16,7 @@ class SquareSynth {
   int SampleRate() const { return rate_; }
   // Peak amplitude of the square's plateaus, 0 (silent) to 1.
   void SetLevel(float level) { level_ = level; }
+  float Level() const { return level_; }
   // Samples rendered so far; the next sample rendered has this index.
   int64_t Position() const { return position_; }
 

@@ -44,9 +44,13 @@ double ToneSchedule::RunStart(double now) const {
   return placed_ ? start : std::max(start, fromStart);
 }
 
+bool ToneSchedule::GoesOnAfterHoldUp(double at) const {
+  return heldUpTones_ > 0 && chain_.Running() && !chain_.Follows(at) && at > chain_.End() &&
+         at <= heldUpUntil_ + kHeldUpSlack;
+}
+
 void ToneSchedule::StartTone(double now, double at, int hz, double seconds) {
-  if (heldUpTones_ > 0 && chain_.Running() && !chain_.Follows(at) && at > chain_.End() &&
-      at <= heldUpUntil_ + kHeldUpSlack) {
+  if (GoesOnAfterHoldUp(at)) {
     // Held up by us, the caller started afresh: go on where the chain ends.
     anchorTime_ += at - chain_.End();
     chain_.Scheduled(chain_.End(), at - chain_.End());

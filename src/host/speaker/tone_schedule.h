@@ -49,6 +49,9 @@ class ToneSchedule {
   // `now`. A tone that starts where the last one ends follows it sample
   // for sample; any other starts a new run.
   void StartTone(double now, double at, int hz, double seconds);
+  // Whether a tone from host time `at` starts a new run, not following on
+  // from the one before.
+  bool StartsRun(double at) const { return !chain_.Follows(at) && !GoesOnAfterHoldUp(at); }
   // Silence from host time `at`.
   void Silence(double at);
   // Samples still to be rendered before what is scheduled has ended
@@ -57,6 +60,9 @@ class ToneSchedule {
 
  private:
   double SampleAt(double hostTime) const;
+  // A tone that starts afresh because we held the caller up goes on where
+  // the chain ends.
+  bool GoesOnAfterHoldUp(double at) const;
   // Where a new run of tones handed over at host time `now` starts.
   double RunStart(double now) const;
 
