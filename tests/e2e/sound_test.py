@@ -9,9 +9,9 @@ after a silence (the device closed), one after a silence whose device the
 pointer's move before the key has opened, a quick series (the device open)
 and the closing chirp as the program ends. Every effect must sound whole
 (50 tones at their pitches, 85.8 ms, no gap over 1 ms) and start within the
-stack's bound of its key while the device is open (30 ms on PulseAudio;
-100 ms on every stack when it must be opened), and the sound must come
-back, with one line that says it is gone and one that it is back, after
+stack's bounds of its key, with the device open (30 ms on PulseAudio) and
+after a silence (50 ms where bke's own stream rests between sounds; 100 ms
+when the device must be opened anew), and the sound must come back, with one line that says it is gone and one that it is back, after
 the server is killed and started again.
 
 Usage: sound_test.py BKE WORK_DIR [STACK...]
@@ -37,26 +37,29 @@ import sound_tones  # noqa: E402
 from window_test import SCREEN, Bke, Failure, VirtualDisplay  # noqa: E402
 
 # The stacks as a player meets them: name: (stack, SDL_AUDIODRIVER or None,
-# the worst onset with the device open). The onset is what the stack's
-# buffers allow on this machine under load, as measured with --figures
-# (worst of 200): PulseAudio 21 ms (bke's libpulse stream, 10 to 20 ms
-# written ahead); PipeWire 38 ms; its PulseAudio layer, which keeps 24 ms
-# written ahead of bke's stream, 42 ms; the ALSA pulse plugin, a buffer of
-# its own in front of PulseAudio, 41 ms.
+# the worst onset with the device open, the worst after a silence). The
+# onset is what the stack allows on this machine under load, as measured
+# with --figures (worst of 100 at a load of 20 to 30 on 15 cores), with
+# room: open, PulseAudio 17 ms (a new run written over bke's libpulse
+# queue, 14 ms past what the server has read); PipeWire 36 ms (bke's
+# libpipewire stream, a cycle at a time); its PulseAudio layer 27 ms (12 ms
+# past its read index); the ALSA pulse plugin, a buffer of its own in front
+# of PulseAudio, 32 ms. After a silence bke's own streams run again from
+# rest, 24 ms at worst; through SDL's ALSA driver the device opens again.
 STACKS = {
-    "pipewire-pulse": ("pipewire-pulse", "pulseaudio", 0.050),
-    "pipewire-pulse-unset": ("pipewire-pulse", None, 0.050),
-    "pipewire": ("pipewire", "pipewire", 0.040),
-    "pulseaudio": ("pulseaudio", "pulseaudio", 0.030),
-    "alsa": ("alsa", "alsa", 0.050),
+    "pipewire-pulse": ("pipewire-pulse", "pulseaudio", 0.040, 0.050),
+    "pipewire-pulse-unset": ("pipewire-pulse", None, 0.040, 0.050),
+    "pipewire": ("pipewire", "pipewire", 0.045, 0.050),
+    "pulseaudio": ("pulseaudio", "pulseaudio", 0.030, 0.050),
+    "alsa": ("alsa", "alsa", 0.050, 0.100),
 }
-# The name of bke's own stream on a PulseAudio server.
+# The name of bke's own stream on a PulseAudio server or PipeWire.
 PULSE_STREAM = "PC speaker"
 SILENCE = 2.0  # more than the 1.5 s after which the device closes
 SERIES_EVERY = 0.25
 # A key to its sound's first sample at the sink, at worst, when the device
-# must first be opened, which takes 3 ms (PulseAudio) to 50 ms (PipeWire's
-# PulseAudio layer) before the server's buffer fills.
+# must first be opened (after the server came back), which takes 3 ms
+# (PulseAudio) to 50 ms (PipeWire) before the server's buffer fills.
 ONSET_OPENING_WORST = 0.100
 # How early the recording's clock may read: a null sink renders a block of
 # its latency at a time (PulseAudio's runs 10 ms blocks for bke's stream),
@@ -111,7 +114,7 @@ class Session:
     each with the kind of effect it makes."""
 
     def __init__(self, binary, display, work, stack_name):
-        kind, driver, _ = STACKS[stack_name]
+        kind, driver, _, _ = STACKS[stack_name]
         self.stack = sound_servers.Stack(kind, work)
         try:
             self.stack.start()
@@ -178,15 +181,16 @@ class Session:
 
 
 def check(heard, label):
-    onset_worst = STACKS[label][2]
+    _, _, open_worst, rested_worst = STACKS[label]
+    worst = {"series": open_worst, "moved": open_worst, "closing": open_worst,
+             "first": rested_worst}
     bad = []
     for kind, effect, onset in heard:
         if effect is None:
             bad.append(f"{label} {kind}: no sound")
         elif not effect.whole():
             bad.append(f"{label} {kind}: {effect.describe()}")
-        elif onset > (onset_worst if kind in ("series", "moved", "closing")
-                      else ONSET_OPENING_WORST):
+        elif onset > worst.get(kind, ONSET_OPENING_WORST):
             bad.append(f"{label} {kind}: onset {onset * 1000:.1f} ms")
     return bad
 
@@ -246,14 +250,15 @@ def test_stack(binary, display, work, name):
 
 def stream_problems(session, name):
     """On a PulseAudio server, with SDL's audio driver left to choose or
-    PulseAudio's, bke plays its own libpulse stream, not SDL's; with any
-    other driver, SDL's."""
-    kind, driver, _ = STACKS[name]
-    if kind not in ("pulseaudio", "pipewire-pulse"):
+    PulseAudio's, bke plays its own libpulse stream, not SDL's; on PipeWire
+    with its driver, its own libpipewire stream (which PipeWire's PulseAudio
+    layer lists too); with any other driver, SDL's."""
+    kind, driver, _, _ = STACKS[name]
+    if kind == "alsa":
         return []
     names = session.stack.stream_names()
     own = PULSE_STREAM in names
-    if own != (driver in (None, "pulseaudio")):
+    if own != (driver in (None, "pulseaudio", "pipewire")):
         return [f"{name}: streams on the server: {names}"]
     return []
 
