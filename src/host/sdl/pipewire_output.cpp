@@ -54,7 +54,9 @@ class PipeWireOutput : public AudioOutput {
   pw_stream* stream_ = nullptr;
   spa_hook listener_{};
   pw_stream_events events_{};
-  pw_stream_state state_ = PW_STREAM_STATE_UNCONNECTED;  // with the loop locked
+  // With the loop locked:
+  pw_stream_state state_ = PW_STREAM_STATE_UNCONNECTED;
+  bool running_ = false;
   std::atomic<bool> lost_{false};
 };
 
@@ -119,10 +121,13 @@ void PipeWireOutput::SetActive(bool active) {
   // What it holds is silence by now: dropped, it is not heard first.
   if (!active) pw_stream_flush(stream_, false);
   pw_stream_set_active(stream_, active);
+  // A cycle already under way may still call Process: it renders nothing.
+  running_ = active;
   pw_thread_loop_unlock(loop_);
 }
 
 void PipeWireOutput::Process() {
+  if (!running_) return;
   pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
   if (!buffer) return;
   spa_data& data = buffer->buffer->datas[0];
