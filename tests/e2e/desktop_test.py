@@ -351,10 +351,18 @@ class Checks(window_test.Checks):
             if drawn or time.monotonic() > deadline:
                 break
             time.sleep(0.1)
-        size = (max(p[0] for p in drawn) - min(p[0] for p in drawn) + 1,
-                max(p[1] for p in drawn) - min(p[1] for p in drawn) + 1) if drawn else None
-        self.check(f"{name}: the arrow pointer is 22x38 pixels, at the picture's scale",
-                   size == (22, 38), str(size))
+        box = (min(p[0] for p in drawn), min(p[1] for p in drawn),
+               max(p[0] for p in drawn) + 1, max(p[1] for p in drawn) + 1) if drawn else None
+        self.check(f"{name}: the arrow pointer is 22x38 pixels, its tip on the pointer's pixel",
+                   box == (x, y, x + 22, y + 38), str(box))
+        # Drawn in the output's pixels: white and black only, in squares of
+        # 2x2 (an arrow of 11x19 scaled up by the compositor blends its edges).
+        colours = {pixel(shot, px, py) for px, py in drawn}
+        blocks = [(px, py) for py in range(y, y + 38, 2) for px in range(x, x + 22, 2)
+                  if len({pixel(shot, px + dx, py + dy) for dx in (0, 1) for dy in (0, 1)}) > 1]
+        self.check(f"{name}: the arrow has only the arrow's colours, each screen pixel whole",
+                   colours == {(255, 255, 255), (0, 0, 0)} and not blocks,
+                   f"colours {sorted(colours)[:12]}, {len(blocks)} mixed squares")
 
     def feedback_in_the_bars(self, menu):
         """In full screen the title is hidden: a host key's feedback shows in

@@ -30,6 +30,7 @@
 #include "host/sdl/key_translation.h"
 #include "host/sdl/monotonic_clock.h"
 #include "host/sdl/sdl_speaker.h"
+#include "host/sdl/wayland/wayland_pointer.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_picture.h"
 #include "host/sdl/x11/x11_error_catch.h"
@@ -215,6 +216,7 @@ class SdlHost final : public Host {
   bool windowGone_ = false;
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
+  std::unique_ptr<WaylandPointer> waylandPointer_;  // null: SDL's pointer image
   bool cursorShown_ = true;
   std::unique_ptr<SdlSpeaker> speaker_;
 
@@ -230,6 +232,7 @@ SdlHost::~SdlHost() {
   speaker_.reset();
   x11Wait_.reset();
   picture_.reset();
+  waylandPointer_.reset();
   // SDL would ask the X server about a destroyed window, and end the
   // program on the error; the server frees what was ours as the process
   // ends.
@@ -304,10 +307,12 @@ void SdlHost::OpenWindow() {
     pacing_.SetFramePeriod(1.0 / mode.refresh_rate);
   }
   SDL_StartTextInput();
-  FitCursor();
-  // The driver starts with the pointer hidden.
+  // The driver starts with the pointer hidden. Under Wayland SDL's stays
+  // hidden for good, and a pointer of the host's own shows the arrow.
   SDL_ShowCursor(SDL_DISABLE);
   cursorShown_ = false;
+  waylandPointer_ = OpenWaylandPointer(window_);
+  FitCursor();
 }
 
 WindowSize SdlHost::Points() const {
@@ -322,10 +327,18 @@ ScreenPoint SdlHost::ScreenPointAt(int wx, int wy) const {
 }
 
 void SdlHost::FitCursor() {
+  const WindowSize pixels = Pixels();
+  const WindowSize points = Points();
+  if (waylandPointer_) {
+    // In the output's pixels, at the window's buffer scale.
+    const int bufferScale =
+        points.w > 0 ? std::max(1, static_cast<int>(std::lround(double(pixels.w) / points.w))) : 1;
+    waylandPointer_->Fit(CursorScale(Picture(pixels.w, pixels.h)), bufferScale);
+    return;
+  }
   // SDL 2.26 shows a pointer image in window points (Wayland's buffer scale
   // 1), so its scale is the picture's in points.
-  const WindowSize pixels = Pixels();
-  MakeCursor(CursorScale(Picture(pixels.w, pixels.h), Points(), pixels));
+  MakeCursor(CursorScale(Picture(pixels.w, pixels.h), points, pixels));
 }
 
 void SdlHost::MakeCursor(int scale) {
@@ -483,6 +496,8 @@ bool SdlHost::HandleQueued(Machine& m) {
     came = true;
   }
   if (QuitSignalled()) m.RequestQuit();
+  // After SDL's events: an entry's image comes after SDL's.
+  if (waylandPointer_) waylandPointer_->Dispatch();
   UpdatePointer(m);
   return came;
 }
@@ -512,6 +527,9 @@ void SdlHost::Handle(const SDL_Event& e, Machine& m) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           pacing_.ShowAgain();
+          break;
+        case SDL_WINDOWEVENT_ENTER:  // SDL has cleared the pointer's image
+          if (waylandPointer_) waylandPointer_->SdlEntered();
           break;
         default:
           break;
@@ -708,7 +726,11 @@ void SdlHost::PresentIfDue(Machine& m) {
 void SdlHost::UpdatePointer(const Machine& m) {
   const bool show = m.mouse.visibility == 0;
   if (show == cursorShown_ || windowGone_) return;
-  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  if (waylandPointer_) {
+    waylandPointer_->Show(show);
+  } else {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  }
   cursorShown_ = show;
 }
 
