@@ -22,7 +22,6 @@ Usage: wayland_test.py BKE BKE_SCENARIO WORK_DIR
 Exit status 0 when every check passes, 77 when Weston, Openbox, Xvfb,
 xdotool, xprop or ImageMagick's import is missing, 1 otherwise.
 """
-import itertools
 import os
 import struct
 import subprocess
@@ -39,6 +38,10 @@ from window_test import Bke, Failure  # noqa: E402
 
 APP_ID = "bke"
 SCREEN = (1400, 1100)  # Weston's output in pixels, at every scale
+# The Xvfb that holds it: a strip below Weston's window, where X's pointer
+# leaves it (place_pointer).
+XVFB = (SCREEN[0], SCREEN[1] + 16)
+OUTSIDE = (SCREEN[0] // 2, SCREEN[1] + 8)
 BACKGROUND = (0, 255, 0)  # a colour the game never shows
 EINDE = (480, 390)  # a point inside the menu's EINDE button
 
@@ -54,13 +57,26 @@ def solid_png(path, rgb):
 
 
 def root_shot(display, path):
-    """The Xvfb's whole screen: Weston's output, pixel for pixel."""
+    """Weston's output, pixel for pixel, from the Xvfb's screen."""
     result = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:" + path],
                             env=dict(os.environ, DISPLAY=display.name), capture_output=True,
                             timeout=30)
     if result.returncode != 0:
         raise Failure("import failed: " + result.stderr.decode().strip())
-    return compare_screen.read_ppm(path)
+    width, height, data = compare_screen.read_ppm(path)
+    return width, min(height, SCREEN[1]), data[:width * min(height, SCREEN[1]) * 3]
+
+
+def place_pointer(display, x, y, *then):
+    """Weston's pointer to (x, y) of its output, then the xdotool commands
+    `then`. Weston's x11 backend moves its pointer by the steps of X's
+    pointer, counted from where that last entered its window: once its
+    pointer is off from X's (pushed against the top left edge, where X's
+    steps cannot follow it), every later step keeps it off. An entry puts it
+    at the point entered, so X's pointer leaves the window into the strip
+    below it and comes back in at (x, y)."""
+    subprocess.run(["xdotool", "mousemove", str(OUTSIDE[0]), str(OUTSIDE[1]), "mousemove", str(x), str(y), *then],
+                   env=dict(os.environ, DISPLAY=display.name), check=True, timeout=30)
 
 
 def window_shot(bke, path):
@@ -107,27 +123,19 @@ class Weston:
 
     def park_pointer(self):
         """The pointer to the far corner, where no window reaches, so that
-        Weston draws it outside every screenshot's window. Now and then
-        Weston's arrow stays at the top left of its output whatever X's
-        pointer does (seen only on a loaded machine, in about one run of
-        two as a user who is not root); its pixels are then kept in `stray`
+        Weston draws it outside every screenshot's window: placed until
+        nothing but the background shows elsewhere. An arrow that stays
+        elsewhere all the same is said, and its pixels are kept in `stray`
         and taken for background when the window is looked for."""
         shot_path = os.path.join(self.work, "weston-pointer.ppm")
-        corner = [(x, y) for y in range(48) for x in range(48)]
-        deadline = time.monotonic() + 3
-        for step in itertools.count():
-            # One pixel to and fro, so that every move is a motion.
-            subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1 - step % 2),
-                            str(SCREEN[1] - 1)],
-                           env=dict(os.environ, DISPLAY=self.display.name), check=True,
-                           timeout=30)
-            shot = root_shot(self.display, shot_path)
-            strays = {(x, y): pixel(shot, x, y) for x, y in corner
-                      if pixel(shot, x, y) != BACKGROUND}
+        deadline = time.monotonic() + 10
+        while True:
+            place_pointer(self.display, SCREEN[0] - 1, SCREEN[1] - 1)
+            strays = outside_corner(root_shot(self.display, shot_path))
             if not strays or time.monotonic() > deadline:
                 self.stray = strays
                 if strays:
-                    print(f"note: Weston's arrow stays at the top left ({len(strays)} pixels)")
+                    print(f"note: Weston's arrow stays away from the corner ({len(strays)} pixels)")
                 return
             time.sleep(0.1)
 
@@ -181,6 +189,22 @@ class Weston:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait(timeout=10)
+
+
+def outside_corner(shot):
+    """The pixels that are not the background, but for the bottom right
+    corner where the pointer is parked."""
+    width, height, data = shot
+    background = bytes(BACKGROUND) * width
+    found = {}
+    for y in range(height):
+        row = data[y * width * 3:(y + 1) * width * 3]
+        if row == background:
+            continue
+        for x in range(width if y < height - 48 else width - 48):
+            if row[x * 3:x * 3 + 3] != background[:3]:
+                found[(x, y)] = tuple(row[x * 3:x * 3 + 3])
+    return found
 
 
 def without_strays(shot, strays):
@@ -302,7 +326,7 @@ class Checks(window_test.Checks):
         # A 640x480 window at bke scale 1 is 1280x960 pixels at output scale
         # 2; at output scale 1 bke scale 2 makes the same.
         name = f"output-scale-{scale}"
-        display = window_test.VirtualDisplay(size=SCREEN)
+        display = window_test.VirtualDisplay(size=XVFB)
         try:
             weston = Weston(display, self.work, scale)
             self.strays = weston.stray
@@ -324,7 +348,7 @@ class Checks(window_test.Checks):
                 left, top, w, h = box
                 wx = left + (2 * EINDE[0] + 1) * w // (2 * compare_screen.WIDTH)
                 wy = top + (2 * EINDE[1] + 1) * h // (2 * compare_screen.HEIGHT)
-                bke.run("xdotool", "mousemove", str(wx), str(wy), "click", "1")
+                place_pointer(display, wx, wy, "click", "1")
                 status = bke.wait_exit()
                 self.check(f"{name}: a click on EINDE ends bke with status 0", status == 0,
                            f"status {status}: {[e for e in bke.errors if 'wl_' not in e][-5:]}")
@@ -340,7 +364,7 @@ class Checks(window_test.Checks):
         """The arrow over the menu's pink is the size of the picture's
         pixels: 11x19 screen pixels at scale 2, 22x38 pixels of the output."""
         x, y = box[0] + 2 * 40, box[1] + 2 * 40  # screen pixel (40, 40), pink around it
-        bke.run("xdotool", "mousemove", str(x), str(y))
+        place_pointer(display, x, y)
         path = os.path.join(self.work, f"{name}-pointer.ppm")
         deadline = time.monotonic() + 10
         while True:
@@ -367,7 +391,7 @@ class Checks(window_test.Checks):
     def feedback_in_the_bars(self, menu):
         """In full screen the title is hidden: a host key's feedback shows in
         the bars beside the picture, never on it, and goes after 3 s."""
-        display = window_test.VirtualDisplay(size=SCREEN)
+        display = window_test.VirtualDisplay(size=XVFB)
         try:
             weston = Weston(display, self.work, 2)
             self.strays = weston.stray
@@ -381,6 +405,10 @@ class Checks(window_test.Checks):
                 # (the box leaves out the pointer's corner, 8 pixels)
                 self.check("full screen fills Weston's output of 1400x1100 pixels",
                            same and box == (0, 0, SCREEN[0] - 8, SCREEN[1] - 8), str(box))
+                # Timed from the key, which bke cannot see before it is sent:
+                # a screenshot slow to come on a loaded machine may see the
+                # bars lit late, never dark early.
+                pressed = time.monotonic()
                 bke.key("ctrl+m")
                 said = self.bars_lit(picture, lambda lit: lit > 0, "full-screen-said",
                                      lambda path: root_shot(display, path))
@@ -393,11 +421,10 @@ class Checks(window_test.Checks):
                 lit, colours = said[0]
                 self.check("Ctrl+M in full screen says so in the bars, in light grey",
                            lit > 0 and colours == {(170, 170, 170)}, f"{lit} pixels, {colours}")
-                start = time.monotonic()
                 self.bars_lit(picture, lambda lit: lit == 0, "full-screen-quiet",
                               lambda path: root_shot(display, path))
-                gone = time.monotonic() - start
-                self.check("... and the bars are black again after about 3 s", 1.5 < gone < 5,
+                gone = time.monotonic() - pressed
+                self.check("... and the bars are black again 3 s after the key", 3.0 < gone < 8,
                            f"{gone:.1f} s")
                 self.check("... and standard error said it", "bke: sound off" in bke.errors,
                            str(bke.errors))
@@ -492,7 +519,7 @@ class Checks(window_test.Checks):
             time.sleep(0.1)
 
     def weston_goes(self):
-        display = window_test.VirtualDisplay(size=SCREEN)
+        display = window_test.VirtualDisplay(size=XVFB)
         try:
             weston = Weston(display, self.work, 2)
             self.strays = weston.stray
