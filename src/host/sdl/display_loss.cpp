@@ -1,9 +1,7 @@
 #include "host/sdl/display_loss.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
-#include <wayland-client-core.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +30,5 @@ void TellDisplayGone(const char* name, const char* why) {
 }
 
 void EndWhenX11ConnectionBreaks() { XSetIOErrorHandler(EndForBrokenConnection); }
-
-bool WaylandConnectionBroken(SDL_Window* window) {
-  if (!window) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
-  return wl_display_get_error(info.info.wl.display) != 0;
-}
 
 }  // namespace bke

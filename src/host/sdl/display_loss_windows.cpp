@@ -15,6 +15,4 @@ void TellDisplayGone(const char* name, const char* why) {
 // Never called: SDL's video driver on Windows is "windows".
 void EndWhenX11ConnectionBreaks() {}
 
-bool WaylandConnectionBroken(SDL_Window*) { return false; }
-
 }  // namespace bke

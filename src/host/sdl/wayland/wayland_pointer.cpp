@@ -43,8 +43,8 @@ class Pointer final : public WaylandPointer {
  private:
   // The arrow's pixels, `width` x `height`, at the top left of a buffer of
   // `bufferWidth` x `bufferHeight`, transparent around it.
-  wl_buffer* MakeBuffer(const std::vector<uint32_t>& arrow, int width, int height,
-                        int bufferWidth, int bufferHeight);
+  wl_buffer* MakeBuffer(const std::vector<uint32_t>& arrow, int width, int height, int bufferWidth,
+                        int bufferHeight);
   // Sets the image, or none, while the pointer is in the window: the
   // compositor takes it only with the serial of the pointer's entry.
   void Apply();
@@ -72,8 +72,7 @@ class Pointer final : public WaylandPointer {
 };
 
 const wl_registry_listener Pointer::kRegistryListener = {
-    [](void* data, wl_registry* registry, uint32_t name, const char* interface,
-       uint32_t version) {
+    [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
       auto* self = static_cast<Pointer*>(data);
       const std::string_view kind = interface;
       if (kind == wl_compositor_interface.name && version >= kCompositorVersion &&
@@ -84,8 +83,8 @@ const wl_registry_listener Pointer::kRegistryListener = {
         self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
       } else if (kind == wl_seat_interface.name && version >= kSeatVersion && !self->seat_) {
         // The first seat, as SDL takes.
-        self->seat_ =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, kSeatVersion));
+        self->seat_ = static_cast<wl_seat*>(
+            wl_registry_bind(registry, name, &wl_seat_interface, kSeatVersion));
         wl_seat_add_listener(self->seat_, &kSeatListener, self);
       }
     },
