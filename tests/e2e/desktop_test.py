@@ -362,31 +362,34 @@ class Checks(window_test.Checks):
 
     def check_pointer(self, display, bke, name, box):
         """The arrow over the menu's pink is the size of the picture's
-        pixels: 11x19 screen pixels at scale 2, 22x38 pixels of the output."""
+        pixels: 11x19 screen pixels at scale 2, 22x38 pixels of the output,
+        drawn in them: white and black only, in whole squares of 2x2 (an
+        arrow of 11x19 scaled up by the compositor blends its edges)."""
         x, y = box[0] + 2 * 40, box[1] + 2 * 40  # screen pixel (40, 40), pink around it
         place_pointer(display, x, y)
         path = os.path.join(self.work, f"{name}-pointer.ppm")
-        deadline = time.monotonic() + 10
+        # Until bke has set its arrow on entry, Weston shows the one it had
+        # over the background.
+        deadline = time.monotonic() + 20
         while True:
             shot = root_shot(display, path)
             pink = pixel(shot, x - 4, y - 4)
             drawn = [(px, py) for py in range(y - 4, y + 60) for px in range(x - 4, x + 40)
                      if pixel(shot, px, py) != pink]
-            if drawn or time.monotonic() > deadline:
+            arrow = (min(p[0] for p in drawn), min(p[1] for p in drawn),
+                     max(p[0] for p in drawn) + 1, max(p[1] for p in drawn) + 1) if drawn else None
+            colours = {pixel(shot, px, py) for px, py in drawn}
+            mixed = [(px, py) for py in range(y, y + 38, 2) for px in range(x, x + 22, 2)
+                     if len({pixel(shot, px + dx, py + dy) for dx in (0, 1) for dy in (0, 1)}) > 1]
+            sized = arrow == (x, y, x + 22, y + 38)
+            sharp = colours == {(255, 255, 255), (0, 0, 0)} and not mixed
+            if sized and sharp or time.monotonic() > deadline:
                 break
             time.sleep(0.1)
-        box = (min(p[0] for p in drawn), min(p[1] for p in drawn),
-               max(p[0] for p in drawn) + 1, max(p[1] for p in drawn) + 1) if drawn else None
         self.check(f"{name}: the arrow pointer is 22x38 pixels, its tip on the pointer's pixel",
-                   box == (x, y, x + 22, y + 38), str(box))
-        # Drawn in the output's pixels: white and black only, in squares of
-        # 2x2 (an arrow of 11x19 scaled up by the compositor blends its edges).
-        colours = {pixel(shot, px, py) for px, py in drawn}
-        blocks = [(px, py) for py in range(y, y + 38, 2) for px in range(x, x + 22, 2)
-                  if len({pixel(shot, px + dx, py + dy) for dx in (0, 1) for dy in (0, 1)}) > 1]
+                   sized, f"{arrow}, the pointer at {(x, y)}")
         self.check(f"{name}: the arrow has only the arrow's colours, each screen pixel whole",
-                   colours == {(255, 255, 255), (0, 0, 0)} and not blocks,
-                   f"colours {sorted(colours)[:12]}, {len(blocks)} mixed squares")
+                   sharp, f"colours {sorted(colours)[:12]}, {len(mixed)} mixed squares")
 
     def feedback_in_the_bars(self, menu):
         """In full screen the title is hidden: a host key's feedback shows in
