@@ -10,11 +10,12 @@ driver; the Xvfb's root window shows Weston's output, so a screenshot of it
 holds the window's pixels. They must be the scripted host's picture at a
 whole scale in the output's own pixels, in the game's colours and no other
 (at scale 2 a picture drawn at half the pixels and scaled up by the
-compositor would show blended edges). Also: a click lands on the screen
-pixel under it, the window says the game's id (xdg_toplevel.set_app_id and
-X11's WM_CLASS), and a display that goes away mid-game (Weston killed, the
-X server killed) ends bke the same way: one line on standard error and
-status 1. In full screen, where the title is hidden, a host key's feedback
+compositor would show blended edges); so must the arrow pointer be, 22x38
+pixels at both scales in white and black only. Also: a click lands on the
+screen pixel under it, the window says the game's id
+(xdg_toplevel.set_app_id and X11's WM_CLASS), and a display that goes away
+mid-game (Weston killed, the X server killed) ends bke the same way: one
+line on standard error and status 1. In full screen, where the title is hidden, a host key's feedback
 shows in the black bars, on Wayland and under X11 (with Openbox as the
 window manager, since without one X11 has no full screen).
 
@@ -75,7 +76,8 @@ def place_pointer(display, x, y, *then):
     steps cannot follow it), every later step keeps it off. An entry puts it
     at the point entered, so X's pointer leaves the window into the strip
     below it and comes back in at (x, y)."""
-    subprocess.run(["xdotool", "mousemove", str(OUTSIDE[0]), str(OUTSIDE[1]), "mousemove", str(x), str(y), *then],
+    subprocess.run(["xdotool", "mousemove", str(OUTSIDE[0]), str(OUTSIDE[1]),
+                    "mousemove", str(x), str(y), *then],
                    env=dict(os.environ, DISPLAY=display.name), check=True, timeout=30)
 
 
