@@ -15,9 +15,10 @@ pixels at both scales in white and black only. Also: a click lands on the
 screen pixel under it, the window says the game's id
 (xdg_toplevel.set_app_id and X11's WM_CLASS), and a display that goes away
 mid-game (Weston killed, the X server killed) ends bke the same way: one
-line on standard error and status 1. In full screen, where the title is hidden, a host key's feedback
-shows in the black bars, on Wayland and under X11 (with Openbox as the
-window manager, since without one X11 has no full screen).
+line on standard error and status 1. In full screen, where the title is
+hidden, a host key's feedback shows in the black bars, on Wayland and
+under X11 (with Openbox as the window manager, since without one X11 has
+no full screen).
 
 Usage: wayland_test.py BKE BKE_SCENARIO WORK_DIR
 Exit status 0 when every check passes, 77 when Weston, Openbox, Xvfb,
