@@ -119,10 +119,14 @@ class Weston:
         # Now and then, on a loaded machine, Weston's shell client never
         # draws: a Weston that shows no background in its time is ended and
         # started once more.
-        for attempt in (1, 2):
-            if self.start(attempt == 2):
-                break
-        self.park_pointer()
+        try:
+            for attempt in (1, 2):
+                if self.start(attempt == 2):
+                    break
+            self.park_pointer()
+        except BaseException:
+            self.kill()  # no Weston left behind
+            raise
 
     def park_pointer(self):
         """The pointer to the far corner, where no window reaches, so that
@@ -325,6 +329,14 @@ class Checks(window_test.Checks):
             print(f"left out: Weston killed: {why}")
         self.x_server_goes()
 
+    def bke_on(self, weston, display, **settings):
+        """bke started on `weston`, which is ended if bke cannot start."""
+        try:
+            return Bke(self.bke_binary, display, self.work, **settings, **weston.settings())
+        except BaseException:
+            weston.kill()
+            raise
+
     def run_on_weston(self, scale, bke_scale, title, menu):
         # A 640x480 window at bke scale 1 is 1280x960 pixels at output scale
         # 2; at output scale 1 bke scale 2 makes the same.
@@ -333,8 +345,8 @@ class Checks(window_test.Checks):
         try:
             weston = Weston(display, self.work, scale)
             self.strays = weston.stray
-            bke = Bke(self.bke_binary, display, self.work, BKE_SCALE=str(bke_scale),
-                      WAYLAND_DEBUG="1" if scale == 2 else "0", **weston.settings())
+            bke = self.bke_on(weston, display, BKE_SCALE=str(bke_scale),
+                              WAYLAND_DEBUG="1" if scale == 2 else "0")
             try:
                 if not bke.first_frame.wait(20):
                     raise Failure(f"bke did not report its first frame: {bke.errors[-5:]}")
@@ -401,7 +413,7 @@ class Checks(window_test.Checks):
         try:
             weston = Weston(display, self.work, 2)
             self.strays = weston.stray
-            bke = Bke(self.bke_binary, display, self.work, BKE_FULLSCREEN="1", **weston.settings())
+            bke = self.bke_on(weston, display, BKE_FULLSCREEN="1")
             try:
                 if not bke.first_frame.wait(20):
                     raise Failure(f"bke did not report its first frame: {bke.errors[-5:]}")
@@ -529,7 +541,7 @@ class Checks(window_test.Checks):
         try:
             weston = Weston(display, self.work, 2)
             self.strays = weston.stray
-            bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1", **weston.settings())
+            bke = self.bke_on(weston, display, BKE_SCALE="1")
             try:
                 if not bke.first_frame.wait(20):
                     raise Failure(f"bke did not report its first frame: {bke.errors[-5:]}")
