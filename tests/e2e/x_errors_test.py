@@ -72,7 +72,7 @@ class ErrorChecks(Checks):
             finally:
                 bke.stop()
 
-    def short_of_memory(self, display, title):
+    def short_of_memory(self, display, menu):
         with open(f"/proc/{display.process.pid}/status") as f:
             size = next(int(line.split()[1]) for line in f if line.startswith("VmSize:"))
         limit = size * 1024 + SHORT_OF_MEMORY
@@ -80,6 +80,14 @@ class ErrorChecks(Checks):
         bke = Bke(self.bke_binary, display, self.work, BKE_SCALE="1")
         try:
             bke.wait_window()
+            # The menu waits for the player, where the title would end after
+            # 5 s, which a loaded machine can take for the huge windows. The
+            # pointer goes below and right of the window's corner: a window
+            # that reaches past X's 16-bit screen coordinates is left
+            # undrawn by Xvfb below and right of its pointer.
+            bke.key("space")
+            width, height = bke.run("xdotool", "getdisplaygeometry").split()
+            bke.run("xdotool", "mousemove", str(int(width) - 1), str(int(height) - 1))
             for scaling in ("sharp", "fill"):
                 if scaling == "fill":
                     bke.key("ctrl+s")
@@ -88,12 +96,11 @@ class ErrorChecks(Checks):
                            bke.process.poll() is None, str(bke.errors))
                 shot = os.path.join(self.work, f"huge-{scaling}.ppm")
                 bke.settled_screenshot(shot, reader=X11_SHOT, region=REGION)
-                wrong = region_differences(shot, title, HUGE, REGION, scaling)
+                wrong = region_differences(shot, menu, HUGE, REGION, scaling)
                 self.check(f"a window of {HUGE} ({scaling}) on a server short of memory shows the "
-                           f"start screen in its corner", wrong == 0, f"{wrong} pixels differ")
+                           f"menu in its corner", wrong == 0, f"{wrong} pixels differ")
                 bke.resize(640, 480)
-                self.compare(f"start-after-huge-{scaling}", bke, title)
-            bke.key("Escape")  # the start screen's key: on to the menu
+                self.compare(f"menu-after-huge-{scaling}", bke, menu)
             bke.key("Escape")
             self.exits_cleanly("Esc after the huge window", bke, bke.wait_exit(),
                                ["bke: scaled to fill"])
@@ -101,9 +108,9 @@ class ErrorChecks(Checks):
             bke.stop()
 
     def run(self, display):
-        title = self.expected_screen("start", 1.0)
+        menu = self.expected_screen("menu", 3.0, [(1.0, "Space")])
         self.destroyed(display)
-        self.short_of_memory(display, title)  # last: the display keeps its limit
+        self.short_of_memory(display, menu)  # last: the display keeps its limit
 
 
 def main():
