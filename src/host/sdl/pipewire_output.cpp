@@ -52,7 +52,6 @@ class PipeWireOutput : public AudioOutput {
   AudioOutput::Render render_;
   pw_thread_loop* loop_ = nullptr;
   pw_stream* stream_ = nullptr;
-  spa_hook listener_{};
   pw_stream_events events_{};
   // With the loop locked:
   pw_stream_state state_ = PW_STREAM_STATE_UNCONNECTED;
@@ -91,7 +90,8 @@ std::string PipeWireOutput::Open() {
     why = "pipewire: no stream";
   } else {
     uint8_t buffer[512];
-    spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
+    spa_pod_builder builder{};
+    spa_pod_builder_init(&builder, buffer, sizeof buffer);
     spa_audio_info_raw info{};
     info.format = SPA_AUDIO_FORMAT_F32;
     info.rate = static_cast<uint32_t>(rate_);
