@@ -24,25 +24,31 @@ constexpr auto kStartWait = std::chrono::milliseconds(5);
 // in buffers: a server asks for two or three at once as a stream starts.
 constexpr double kStartCover = 3;
 
-std::string ChosenDriver() {
+// The device of our own that SDL's audio driver, as the environment chooses
+// it, allows: libpulse when the driver is left to choose or is PulseAudio's,
+// libpipewire when it is PipeWire's. A test that asks for SDL's dummy or disk
+// driver gets it.
+enum class OwnOutput { kNone, kPulse, kPipeWire };
+
+OwnOutput ChosenOwnOutput() {
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  return chosen ? chosen : "";
+  const std::string name = chosen ? chosen : "";
+  if (name.empty() || name == "pulseaudio" || name == "pulse") return OwnOutput::kPulse;
+  if (name == "pipewire") return OwnOutput::kPipeWire;
+  return OwnOutput::kNone;
 }
 
-// libpulse is used when SDL's audio driver is left to choose or is
-// PulseAudio's, libpipewire when it is PipeWire's: a test that asks for
-// SDL's dummy or disk driver gets it.
-bool MayUsePulse() {
-  const std::string name = ChosenDriver();
-  return name.empty() || name == "pulseaudio" || name == "pulse";
-}
-
-// A device of our own, where the driver chosen allows one: null with `why`
-// empty when it does not.
+// That device, opened: null with `why` empty when there is none to open.
 std::unique_ptr<AudioOutput> OpenOwnOutput(int rate, const AudioOutput::Render& render,
                                            std::string& why) {
-  if (MayUsePulse()) return OpenPulseOutput(rate, render, why);
-  if (ChosenDriver() == "pipewire") return OpenPipeWireOutput(rate, render, why);
+  switch (ChosenOwnOutput()) {
+    case OwnOutput::kPulse:
+      return OpenPulseOutput(rate, render, why);
+    case OwnOutput::kPipeWire:
+      return OpenPipeWireOutput(rate, render, why);
+    case OwnOutput::kNone:
+      break;
+  }
   return nullptr;
 }
 
@@ -50,7 +56,7 @@ std::unique_ptr<AudioOutput> OpenOwnOutput(int rate, const AudioOutput::Render& 
 
 SdlSpeaker::SdlSpeaker(int volume, std::function<double()> now)
     : now_(std::move(now)), control_(volume) {
-  if (!MayUsePulse() && ChosenDriver() != "pipewire") return;
+  if (ChosenOwnOutput() == OwnOutput::kNone) return;
   // Nothing is said when this fails: the first sound tries again, and
   // tells.
   connecting_ = std::thread([this] {

@@ -28,9 +28,10 @@ namespace bke {
 
 class SdlSpeaker {
  public:
-  // Opens no device yet, but connects to a PulseAudio server, if one
-  // answers, on a thread of its own: the first sound then need not wait for
-  // that. `now` is the host's clock.
+  // Opens no device yet, but connects the device of its own (libpulse's or
+  // libpipewire's), where a server answers, on a thread of its own, and
+  // rests it: the first sound then need not wait for that. `now` is the
+  // host's clock.
   SdlSpeaker(int volume, std::function<double()> now);
   // Lets what is scheduled sound to its end (a bounded wait), then closes.
   ~SdlSpeaker();
