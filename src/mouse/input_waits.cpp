@@ -1,5 +1,7 @@
 #include "mouse/mouse.h"
 
+#include <optional>
+
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 
@@ -36,6 +38,8 @@ void ReadMouseOrKey(int16_t& clickX, int16_t& clickY, std::string& keyText) {
 void WaitInput(int16_t seconds) {
   bool ended = false;
   const float t0 = ReadClock();
+  std::optional<ClockDeadline> deadline;
+  if (seconds > 0) deadline.emplace(t0, seconds);
   for (;;) {
     const std::string k = PollKey();
     int16_t s = ButtonState();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 
 #include "platform/dirty_region.h"
@@ -126,8 +127,12 @@ struct Machine {
   double toneEnd = 0;  // host time at which the last tone started ends
 
   // The clock has been read since the last idle poll: the polling loop
-  // depends on time, so its idle must end at the next clock tick.
+  // depends on time, so its idle must end at the next clock tick, or at
+  // its deadline's tick in a loop that ends by the clock.
   bool clockRead = false;
+  // The host time of the tick that ends the polling loop now running by
+  // the clock (a ClockDeadline), or -infinity outside such a loop.
+  double clockDeadline = -std::numeric_limits<double>::infinity();
 
   uint32_t seed = 327680;  // 24 bits; 050000 hexadecimal at program start
 

@@ -17,6 +17,8 @@ namespace bke {
 
 namespace {
 
+constexpr float kStepSeconds = 0.7f;  // each step of the name stands this long
+
 void DrawName(const std::string& name, int16_t x, float scale) {
   FillBox(224, 119, 576, 300, 7);  // wipes the name of the step before
   DrawFontText(name, x, 120, 1, scale, 0);
@@ -44,6 +46,7 @@ void CoinToss(int16_t player, int16_t gameType) {
     DrawName(name, static_cast<int16_t>(RoundHalfEven(317 - (20.0f * s + 2.5f))),
              static_cast<float>(s));
     const float t0 = ReadClock();
+    const ClockDeadline deadline(t0, kStepSeconds);
     bool skipped = false;
     for (;;) {
       const bool key = !PollKey().empty();  // a key read here is used up
@@ -58,7 +61,7 @@ void CoinToss(int16_t player, int16_t gameType) {
         skipped = true;
         break;
       }
-      if (ReadClock() - t0 > 0.7f) break;
+      if (ReadClock() - t0 > kStepSeconds) break;
     }
     if (skipped) {
       s = 4;

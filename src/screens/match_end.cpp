@@ -13,6 +13,8 @@ namespace bke {
 
 namespace {
 
+constexpr float kStepSeconds = 0.7f;  // each step of the key word stands this long
+
 struct MatchEnd {
   std::string firstLine;  // centred on the board, x = 400
   const char* keyWord;    // grows by one scale a step
@@ -36,7 +38,8 @@ void Show(const MatchEnd& m) {
     // These screens cannot be skipped: the wait reads neither keys nor the
     // mouse, so typed keys stay for the next reader.
     const float t0 = ReadClock();
-    while (ReadClock() - t0 <= 0.7f) Idle();
+    const ClockDeadline deadline(t0, kStepSeconds);
+    while (ReadClock() - t0 <= kStepSeconds) Idle();
     PlaySound(1);
   }
   SetDrawColor(0);

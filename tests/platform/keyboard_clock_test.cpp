@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "support/fixtures.h"
@@ -89,6 +92,82 @@ TEST_F(KeyboardTest, AnIdlePollWaitsForTheNextTickOnlyWhenTheLoopReadsTheClock) 
   EXPECT_EQ(PollKey(), "x");  // no clock read since that idle: no deadline
   EXPECT_TRUE(std::isinf(host.lastIdleUntil));
   EXPECT_DOUBLE_EQ(host.Now(), 2.0);  // woken by the key itself
+}
+
+// A host that counts its idles.
+class CountingHost : public ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  void Idle(double until, Machine& m) override {
+    ++idles;
+    ScriptedHost::Idle(until, m);
+  }
+  int idles = 0;
+};
+
+struct DeadlineCase {
+  double timeOfDay;
+  float seconds;
+  double startsAt;  // host time of the loop's start
+  friend std::ostream& operator<<(std::ostream& os, const DeadlineCase& c) {
+    return os << std::setprecision(10) << c.timeOfDay << " for " << c.seconds << " s from "
+              << c.startsAt;
+  }
+};
+
+class ClockDeadlineTest : public ::testing::TestWithParam<DeadlineCase> {};
+
+// The loop of the match end's steps, on a fresh host: the host time it ends
+// at and its idles.
+std::pair<double, int> WaitPast(const DeadlineCase& c, bool withDeadline) {
+  CountingHost host(c.timeOfDay);
+  ResetMachine(host);
+  host.WaitUntil(c.startsAt, machine);
+  const float t0 = ReadClock();
+  std::optional<ClockDeadline> deadline;
+  if (withDeadline) deadline.emplace(t0, c.seconds);
+  while (ReadClock() - t0 <= c.seconds) Idle();
+  return {host.Now(), host.idles};
+}
+
+TEST_P(ClockDeadlineTest, OneIdleEndsAtTheTickThatTheTickByTickWaitEndedAt) {
+  const auto [tickByTick, ticks] = WaitPast(GetParam(), false);
+  const auto [slept, idles] = WaitPast(GetParam(), true);
+  EXPECT_EQ(slept, tickByTick);  // exactly, not nearly
+  EXPECT_EQ(idles, 1);
+  EXPECT_GE(ticks, static_cast<int>(GetParam().seconds / kClockTick));
+}
+
+// Times of day where the single-precision clock rounds coarsely (near
+// midnight its steps are 1/128 s) and loops that start on, just after and
+// just before a tick.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockDeadlineTest,
+    ::testing::Values(DeadlineCase{43200, 0.7f, 0}, DeadlineCase{43200, 1, 0.03},
+                      DeadlineCase{43200, 3, 0.0549}, DeadlineCase{43200, 5, 0.0001},
+                      DeadlineCase{0, 0.7f, 0}, DeadlineCase{0, 1, 0.02},
+                      DeadlineCase{3600.5, 3, 0.01}, DeadlineCase{86398, 3, 0.04},
+                      DeadlineCase{86399.99, 5, 0}, DeadlineCase{50000.02, 0.7f, 0.05},
+                      DeadlineCase{86000.7, 30, 0.001}, DeadlineCase{86399.99, 0.7f, 0.03}));
+
+TEST_F(KeyboardTest, ADeadlineEndsWithItsLoop) {
+  // A key typed before ends the timed wait without an idle; the poll that
+  // follows, with the clock read, still wakes at the next tick and not at
+  // the wait's deadline.
+  machine.PushKey("x");
+  WaitInput(1);
+  EXPECT_EQ(host.Now(), 0.0);
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_LE(host.lastIdleUntil, kClockTick);
+  EXPECT_EQ(host.Now(), host.lastIdleUntil);
+  // Nested deadlines: the outer one stands again once the inner one ends.
+  const ClockDeadline outer(ReadClock(), 3);
+  const double outerAt = machine.clockDeadline;
+  {
+    const ClockDeadline inner(ReadClock(), 1);
+    EXPECT_LT(machine.clockDeadline, outerAt);
+  }
+  EXPECT_EQ(machine.clockDeadline, outerAt);
 }
 
 struct ClockCase {
