@@ -211,10 +211,13 @@ void SdlSpeaker::RenderAgainFor(double at) {
     const int64_t before = synth_->Position();
     if (!history_.RollBack(*synth_, before - back)) return 0;
     const int taken = static_cast<int>(before - synth_->Position());
-    // The device renders those samples again once the run covers them.
+    // The device renders those samples again once the run covers them and
+    // the buffer it writes right after them: with less, a game thread held
+    // up while it hands the run over found that buffer rendered as silence,
+    // and the rest of the run played after a gap.
     starting_ = true;
     again_ = true;
-    startCover_ = taken;
+    startCover_ = taken + output_->BufferFrames();
     return taken;
   });
 }
