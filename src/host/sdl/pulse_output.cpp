@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,15 +20,18 @@ namespace bke {
 
 namespace {
 
-// What the server asks for at a time: about 100 requests a second (SDL's
-// driver answers 375 and more).
-constexpr double kRequestSeconds = 0.010;
+// What the server asks for at a time: about 50 requests a second (SDL's
+// driver answers 375 and more). The thread wakes about twice a request
+// (the request, and the server's note that the memory written before is
+// free again), and those wakes are most of what a sounding stream costs:
+// with 10 ms requests the thread took twice the time.
+constexpr double kRequestSeconds = 0.020;
 // What is kept written ahead of what is heard. A new run of tones is
 // written over the queue, so its length does not delay the run; PulseAudio
 // gives its sink half of what is left after two requests as latency, 10 ms
 // here. With none left, the sink runs at its least latency and the server
 // took 8 % of a core more, even with the stream corked.
-constexpr double kTargetSeconds = 0.040;
+constexpr double kTargetSeconds = 0.060;
 // PipeWire's PulseAudio layer asks for one cycle of its graph at a time
 // whatever the request, keeps three requests written ahead, and takes the
 // graph's latency from the target: less there is sooner.
@@ -40,8 +44,8 @@ constexpr double kPipeWireTargetSeconds = 0.020;
 constexpr double kMargin = 0.004;
 constexpr double kPipeWireMargin = 0.012;
 
-// How often the stream's timing is asked for, in writes: ten times a second.
-constexpr unsigned kWritesPerUpdate = 10;
+// How often the stream's timing is asked for while it is written.
+constexpr auto kTimingEvery = std::chrono::milliseconds(100);
 
 class PulseOutput : public AudioOutput {
  public:
@@ -101,7 +105,7 @@ class PulseOutput : public AudioOutput {
   bool flushing_ = false;  // nothing is written until the server has flushed
   bool pipeWire_ = false;
   bool timeAfterWrite_ = true;  // the stream starts with the next write: time it then
-  unsigned writes_ = 0;
+  std::chrono::steady_clock::time_point timedAt_{};  // when timing was last asked for
   std::atomic<bool> lost_{false};
 };
 
@@ -297,7 +301,11 @@ double PulseOutput::HeardIn() {
   // From the server's timing, a tenth of a second old at most, carried
   // on by the local clock: an update with every request would double
   // the thread's wake-ups.
-  if (++writes_ % kWritesPerUpdate == 1) UpdateTiming();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - timedAt_ >= kTimingEvery) {
+    UpdateTiming();
+    timedAt_ = now;
+  }
   pa_usec_t latency = 0;
   int negative = 0;
   if (pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return 0;
