@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "host/speaker/speaker_pitch.h"
@@ -145,6 +147,32 @@ TEST(SquareSynth, EachSampleIsTheSumOfTheHarmonicsWorkedOutAlone) {
     }
     EXPECT_LT(worst, 2e-3) << asked << " Hz";
   }
+}
+
+TEST(SquareSynth, TheSamplesAreTheSameBitForBitInBuffersOfAnySize) {
+  // Samples are worked out several side by side within a tone and one by
+  // one at its edges: a run of tones that follow on, a low one among them,
+  // a pause and a tone cut short by a silence, rendered whole and in
+  // buffers of uneven sizes.
+  auto schedule = [](SquareSynth& synth) {
+    double at = 10.3;
+    for (int i = 0; i < 50; ++i) {
+      at = synth.Play(at, SpeakerHz(i == 20 ? 37 : 400 + 97 * i), 82.37) + 82.37;
+    }
+    synth.Play(at + 500.5, SpeakerHz(1000), 3000);
+    synth.Silence(at + 2000.2);
+  };
+  SquareSynth whole(kRate), parts(kRate);
+  schedule(whole);
+  schedule(parts);
+  const std::vector<float> expected = Render(whole, 9000);
+  std::vector<float> got;
+  for (int size = 1; got.size() < expected.size(); size = size % 9 + 1) {
+    const std::vector<float> part = Render(parts, std::min<int>(size, 9000 - got.size()));
+    got.insert(got.end(), part.begin(), part.end());
+  }
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0);
 }
 
 TEST(SquareSynth, ARunOfTonesCarriesItsFractionsAndDoesNotDrift) {

@@ -65,51 +65,117 @@ double SquareSynth::Play(double start, double hz, double length) {
 
 void SquareSynth::Silence(double at) { CutFrom(std::max(at, static_cast<double>(position_))); }
 
-float SquareSynth::Square(const Tone& t, double n) {
-  // The fundamental's sine and cosine, turned on by one sample's angle from
-  // the sample before; worked out afresh at the start of a tone and every
-  // kPhasorRun samples, so that rounding cannot gather.
-  if (phasorTone_ != t.serial || phasorLeft_ == 0) {
-    const double theta = 2.0 * kPi * Fraction(t.phase + (n - t.start) * t.hz / rate_);
-    phasorCos_ = std::cos(theta);
-    phasorSin_ = std::sin(theta);
-    phasorTone_ = t.serial;
-    phasorLeft_ = kPhasorRun;
-  } else {
-    const double c = phasorCos_ * t.stepCos - phasorSin_ * t.stepSin;
-    phasorSin_ = phasorSin_ * t.stepCos + phasorCos_ * t.stepSin;
-    phasorCos_ = c;
-  }
-  --phasorLeft_;
-  // sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x), over odd k.
-  const double s1 = phasorSin_;
-  const double twoCos2 = 4.0 * phasorCos_ * phasorCos_ - 2.0;
+namespace {
+
+// The square's value at `kLanes` samples from their fundamental's sine and
+// cosine: the sum of its odd harmonics, by
+// sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x). Each step waits for
+// the one before, so samples side by side keep the processor busy; each
+// lane does the same sums in the same order as a lone sample would.
+template <int kLanes>
+void Squares(const double* sine, const double* cosine, int harmonics, float* out) {
   const double* reciprocal = OddReciprocals().data();
-  double previous = -s1, current = s1, sum = s1;
-  for (int m = 1; m < t.harmonics; ++m) {
-    const double next = twoCos2 * current - previous;
-    previous = current;
-    current = next;
-    sum += current * reciprocal[m];
+  double twoCos2[kLanes], previous[kLanes], current[kLanes], sum[kLanes];
+  for (int j = 0; j < kLanes; ++j) {
+    twoCos2[j] = 4.0 * cosine[j] * cosine[j] - 2.0;
+    previous[j] = -sine[j];
+    current[j] = sine[j];
+    sum[j] = sine[j];
   }
-  return static_cast<float>(4.0 / kPi * sum);
+  for (int m = 1; m < harmonics; ++m) {
+    for (int j = 0; j < kLanes; ++j) {
+      const double next = twoCos2[j] * current[j] - previous[j];
+      previous[j] = current[j];
+      current[j] = next;
+      sum[j] += current[j] * reciprocal[m];
+    }
+  }
+  for (int j = 0; j < kLanes; ++j) out[j] = static_cast<float>(4.0 / kPi * sum[j]);
+}
+
+// One sample through the DC blocker: y = x - x' + R y'.
+float Block(double x, double r, double& xPrev, double& yPrev) {
+  double y = x - xPrev + r * yPrev;
+  if (std::abs(y) < 1e-20) y = 0;  // no denormals while the filter dies away
+  xPrev = x;
+  yPrev = y;
+  return static_cast<float>(std::clamp(y, -1.0, 1.0));
+}
+
+}  // namespace
+
+void SquareSynth::RenderTone(const Tone& t, float* out, int count) {
+  // The phasor and the DC blocker in locals for the stretch, stored back
+  // after it.
+  uint64_t phasorTone = phasorTone_;
+  double phasorCos = phasorCos_, phasorSin = phasorSin_;
+  int phasorLeft = phasorLeft_;
+  double xPrev = xPrev_, yPrev = yPrev_;
+  constexpr int kLanes = 4;
+  double sine[kLanes], cosine[kLanes];
+  float value[kLanes];
+  int i = 0;
+  while (i < count) {
+    const int lanes = count - i >= kLanes ? kLanes : 1;
+    for (int j = 0; j < lanes; ++j) {
+      // The fundamental's sine and cosine, turned on by one sample's angle
+      // from the sample before; worked out afresh at the start of a tone
+      // and every kPhasorRun samples, so that rounding cannot gather.
+      if (phasorTone != t.serial || phasorLeft == 0) {
+        const double n = static_cast<double>(position_ + i + j);
+        const double theta = 2.0 * kPi * Fraction(t.phase + (n - t.start) * t.hz / rate_);
+        phasorCos = std::cos(theta);
+        phasorSin = std::sin(theta);
+        phasorTone = t.serial;
+        phasorLeft = kPhasorRun;
+      } else {
+        const double c = phasorCos * t.stepCos - phasorSin * t.stepSin;
+        phasorSin = phasorSin * t.stepCos + phasorCos * t.stepSin;
+        phasorCos = c;
+      }
+      --phasorLeft;
+      sine[j] = phasorSin;
+      cosine[j] = phasorCos;
+    }
+    if (lanes == kLanes) {
+      Squares<kLanes>(sine, cosine, t.harmonics, value);
+    } else {
+      Squares<1>(sine, cosine, t.harmonics, value);
+    }
+    for (int j = 0; j < lanes; ++j) out[i + j] = Block(level_ * value[j], blockR_, xPrev, yPrev);
+    i += lanes;
+  }
+  phasorTone_ = phasorTone;
+  phasorCos_ = phasorCos;
+  phasorSin_ = phasorSin;
+  phasorLeft_ = phasorLeft;
+  xPrev_ = xPrev;
+  yPrev_ = yPrev;
 }
 
 void SquareSynth::Render(float* out, int count) {
-  for (int i = 0; i < count; ++i, ++position_) {
+  // A stretch at a time: one tone to its end, or silence to the next tone.
+  int i = 0;
+  while (i < count) {
     const double n = static_cast<double>(position_);
     while (!tones_.empty() && tones_.front().end <= n) {
       finished_ = tones_.front();
       anyFinished_ = true;
-      tones_.pop_front();
+      tones_.erase(tones_.begin());
     }
-    double x = 0;
-    if (!tones_.empty() && tones_.front().start <= n) x = level_ * Square(tones_.front(), n);
-    double y = x - xPrev_ + blockR_ * yPrev_;
-    if (std::abs(y) < 1e-20) y = 0;  // no denormals while the filter dies away
-    xPrev_ = x;
-    yPrev_ = y;
-    out[i] = static_cast<float>(std::clamp(y, -1.0, 1.0));
+    int run = 0;
+    if (!tones_.empty() && tones_.front().start <= n) {
+      const Tone& t = tones_.front();
+      while (i + run < count && static_cast<double>(position_ + run) < t.end) ++run;
+      RenderTone(t, out + i, run);
+    } else {
+      const double until = tones_.empty() ? HUGE_VAL : tones_.front().start;
+      while (i + run < count && static_cast<double>(position_ + run) < until) {
+        out[i + run++] = Block(0, blockR_, xPrev_, yPrev_);
+      }
+    }
+    i += run;
+    position_ += run;
   }
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 namespace bke {
 
@@ -44,12 +44,15 @@ class SquareSynth {
     uint64_t serial = 0;              // which tone this is, for the phasor below
   };
   void CutFrom(double at);
-  float Square(const Tone& t, double n);
+  // `count` samples of `t` from the next one, through the DC blocker.
+  void RenderTone(const Tone& t, float* out, int count);
 
   int rate_;
   float level_ = 0.25f;
   int64_t position_ = 0;
-  std::deque<Tone> tones_;
+  // About an effect's 50 at a time; a copy, kept for each buffer, is one
+  // block.
+  std::vector<Tone> tones_;
   Tone finished_{};  // the last tone that has finished playing
   bool anyFinished_ = false;
   double blockR_;  // DC blocker: y = x - x' + R y'
