@@ -43,6 +43,10 @@ constexpr double kPipeWireTargetSeconds = 0.020;
 // time, and this beyond; PipeWire's layer reads one graph cycle ahead.
 constexpr double kMargin = 0.004;
 constexpr double kPipeWireMargin = 0.012;
+// How far PipeWire's layer may have read on, of that margin, by the time
+// those frames are written (the game hands its run over meanwhile, and a
+// loaded machine is slow): any further, and they follow the queue instead.
+constexpr double kPipeWireMarginUsed = 0.002;
 
 // How often the stream's timing is asked for while it is written.
 constexpr auto kTimingEvery = std::chrono::milliseconds(100);
@@ -80,6 +84,9 @@ class PulseOutput : public AudioOutput {
   void UpdateTiming();
   // How soon what is written now will be heard, in seconds (0 unknown).
   double HeardIn();
+  // What the server has not read yet, in seconds, less what PulseAudio's
+  // sink takes at a time; negative when that is not known.
+  double Unread();
   // Writes `frames` again over the end of what is queued.
   void WriteAgain(int frames);
 
@@ -269,15 +276,9 @@ bool PulseOutput::RenderAgain(const std::function<int(int back)>& rollBack) {
   pa_threaded_mainloop_lock(loop_);
   // What the server has not read yet, less a margin for the request to
   // reach it before it reads there.
-  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-  pa_usec_t latency = 0;
-  int negative = 0;
-  if (running_ && !corked_ && timed_ && timing &&
-      pa_stream_get_latency(stream_, &latency, &negative) == 0 && !negative) {
-    const double sink = static_cast<double>(timing->sink_usec) / 1e6;
-    const double unread = static_cast<double>(latency) / 1e6 - sink;
-    // PulseAudio's sink takes its latency's worth at a time.
-    const double margin = pipeWire_ ? kPipeWireMargin : sink + kMargin;
+  const double unread = running_ && !corked_ && timed_ ? Unread() : -1;
+  if (unread >= 0) {
+    const double margin = pipeWire_ ? kPipeWireMargin : kMargin;
     const int back = static_cast<int>((unread - margin) * rate_) - again_;
     if (back > 0) {
       const int taken = rollBack(back);
@@ -289,6 +290,16 @@ bool PulseOutput::RenderAgain(const std::function<int(int back)>& rollBack) {
   }
   pa_threaded_mainloop_unlock(loop_);
   return true;
+}
+
+double PulseOutput::Unread() {
+  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+  pa_usec_t latency = 0;
+  int negative = 0;
+  if (!timing || pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return -1;
+  const double sink = static_cast<double>(timing->sink_usec) / 1e6;
+  // PulseAudio's sink takes its latency's worth at a time.
+  return static_cast<double>(latency) / 1e6 - (pipeWire_ ? 1 : 2) * sink;
 }
 
 void PulseOutput::UpdateTiming() {
@@ -326,7 +337,15 @@ void PulseOutput::WriteAgain(int frames) {
     pa_stream_cancel_write(stream_);
     return;
   }
-  const int64_t back = -static_cast<int64_t>(frames) * static_cast<int64_t>(sizeof(float));
+  // Rendered late, they would meet PipeWire's layer read on past their
+  // start, and it drops what it has read over: they follow the queue
+  // instead, the run later but whole. PulseAudio instead has its sink
+  // render again from them when it has read past their start (only the
+  // tests' null sink is set not to).
+  const bool ahead = !pipeWire_ || Unread() - static_cast<double>(frames) / rate_ >=
+                                       kPipeWireMargin - kPipeWireMarginUsed;
+  const int64_t back =
+      ahead ? -static_cast<int64_t>(frames) * static_cast<int64_t>(sizeof(float)) : 0;
   pa_stream_write(stream_, data, static_cast<size_t>(frames) * sizeof(float), nullptr, back,
                   PA_SEEK_RELATIVE);
 }
