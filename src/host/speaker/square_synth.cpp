@@ -67,30 +67,52 @@ void SquareSynth::Silence(double at) { CutFrom(std::max(at, static_cast<double>(
 
 namespace {
 
-// The square's value at `kLanes` samples from their fundamental's sine and
-// cosine: the sum of its odd harmonics, by
-// sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x). Each step waits for
-// the one before, so samples side by side keep the processor busy; each
-// lane does the same sums in the same order as a lone sample would.
-template <int kLanes>
-void Squares(const double* sine, const double* cosine, int harmonics, float* out) {
+// The square's value at a sample from its fundamental's sine and cosine:
+// the sum of its odd harmonics, by
+// sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x).
+float Square(double sine, double cosine, int harmonics) {
   const double* reciprocal = OddReciprocals().data();
-  double twoCos2[kLanes], previous[kLanes], current[kLanes], sum[kLanes];
-  for (int j = 0; j < kLanes; ++j) {
-    twoCos2[j] = 4.0 * cosine[j] * cosine[j] - 2.0;
-    previous[j] = -sine[j];
-    current[j] = sine[j];
-    sum[j] = sine[j];
-  }
+  const double twoCos2 = 4.0 * cosine * cosine - 2.0;
+  double previous = -sine, current = sine, sum = sine;
   for (int m = 1; m < harmonics; ++m) {
-    for (int j = 0; j < kLanes; ++j) {
-      const double next = twoCos2[j] * current[j] - previous[j];
-      previous[j] = current[j];
-      current[j] = next;
-      sum[j] += current[j] * reciprocal[m];
-    }
+    const double next = twoCos2 * current - previous;
+    previous = current;
+    current = next;
+    sum += current * reciprocal[m];
   }
-  for (int j = 0; j < kLanes; ++j) out[j] = static_cast<float>(4.0 / kPi * sum[j]);
+  return static_cast<float>(4.0 / kPi * sum);
+}
+
+// The same for four samples side by side, in registers: each step of a sum
+// waits for the one before, so four at once keep the processor busy. Each
+// does the same sums in the same order as Square, to the bit.
+void Squares4(const double* sine, const double* cosine, int harmonics, float* out) {
+  const double* reciprocal = OddReciprocals().data();
+  const double t0 = 4.0 * cosine[0] * cosine[0] - 2.0, t1 = 4.0 * cosine[1] * cosine[1] - 2.0,
+               t2 = 4.0 * cosine[2] * cosine[2] - 2.0, t3 = 4.0 * cosine[3] * cosine[3] - 2.0;
+  double p0 = -sine[0], p1 = -sine[1], p2 = -sine[2], p3 = -sine[3];
+  double c0 = sine[0], c1 = sine[1], c2 = sine[2], c3 = sine[3];
+  double s0 = c0, s1 = c1, s2 = c2, s3 = c3;
+  for (int m = 1; m < harmonics; ++m) {
+    const double r = reciprocal[m];
+    const double n0 = t0 * c0 - p0, n1 = t1 * c1 - p1, n2 = t2 * c2 - p2, n3 = t3 * c3 - p3;
+    p0 = c0;
+    p1 = c1;
+    p2 = c2;
+    p3 = c3;
+    c0 = n0;
+    c1 = n1;
+    c2 = n2;
+    c3 = n3;
+    s0 += c0 * r;
+    s1 += c1 * r;
+    s2 += c2 * r;
+    s3 += c3 * r;
+  }
+  out[0] = static_cast<float>(4.0 / kPi * s0);
+  out[1] = static_cast<float>(4.0 / kPi * s1);
+  out[2] = static_cast<float>(4.0 / kPi * s2);
+  out[3] = static_cast<float>(4.0 / kPi * s3);
 }
 
 // One sample through the DC blocker: y = x - x' + R y'.
@@ -138,9 +160,9 @@ void SquareSynth::RenderTone(const Tone& t, float* out, int count) {
       cosine[j] = phasorCos;
     }
     if (lanes == kLanes) {
-      Squares<kLanes>(sine, cosine, t.harmonics, value);
+      Squares4(sine, cosine, t.harmonics, value);
     } else {
-      Squares<1>(sine, cosine, t.harmonics, value);
+      value[0] = Square(sine[0], cosine[0], t.harmonics);
     }
     for (int j = 0; j < lanes; ++j) out[i + j] = Block(level_ * value[j], blockR_, xPrev, yPrev);
     i += lanes;
