@@ -53,6 +53,8 @@ std::unique_ptr<AudioOutput> OpenPulseOutput(int rate, AudioOutput::Render rende
 // An output on PipeWire itself, or null with `why` when it does not answer.
 std::unique_ptr<AudioOutput> OpenPipeWireOutput(int rate, AudioOutput::Render render,
                                                 std::string& why);
+// An output on ALSA, or null with `why` when no device opens.
+std::unique_ptr<AudioOutput> OpenAlsaOutput(int rate, AudioOutput::Render render, std::string& why);
 // An output on SDL's audio, with the driver in use, or else with each driver
 // that may work; null with `why` when none opens.
 std::unique_ptr<AudioOutput> OpenSdlOutput(int rate, AudioOutput::Render render, std::string& why);

@@ -1,5 +1,6 @@
-// The speaker's output on SDL's audio: every driver SDL has (ALSA, PipeWire,
-// Windows' own), PulseAudio too when libpulse is not at hand.
+// The speaker's output on SDL's audio: every driver SDL has (Windows' own,
+// and the others SDL would try), PulseAudio, PipeWire and ALSA too when
+// bke's own device for them does not open.
 #include <SDL.h>
 
 #include <cstdlib>

@@ -26,15 +26,16 @@ constexpr double kStartCover = 3;
 
 // The device of our own that SDL's audio driver, as the environment chooses
 // it, allows: libpulse when the driver is left to choose or is PulseAudio's,
-// libpipewire when it is PipeWire's. A test that asks for SDL's dummy or disk
-// driver gets it.
-enum class OwnOutput { kNone, kPulse, kPipeWire };
+// libpipewire when it is PipeWire's, libasound when it is ALSA's. A test
+// that asks for SDL's dummy or disk driver gets it.
+enum class OwnOutput { kNone, kPulse, kPipeWire, kAlsa };
 
 OwnOutput ChosenOwnOutput() {
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
   const std::string name = chosen ? chosen : "";
   if (name.empty() || name == "pulseaudio" || name == "pulse") return OwnOutput::kPulse;
   if (name == "pipewire") return OwnOutput::kPipeWire;
+  if (name == "alsa") return OwnOutput::kAlsa;
   return OwnOutput::kNone;
 }
 
@@ -46,6 +47,8 @@ std::unique_ptr<AudioOutput> OpenOwnOutput(int rate, const AudioOutput::Render& 
       return OpenPulseOutput(rate, render, why);
     case OwnOutput::kPipeWire:
       return OpenPipeWireOutput(rate, render, why);
+    case OwnOutput::kAlsa:
+      return OpenAlsaOutput(rate, render, why);
     case OwnOutput::kNone:
       break;
   }
@@ -56,7 +59,9 @@ std::unique_ptr<AudioOutput> OpenOwnOutput(int rate, const AudioOutput::Render& 
 
 SdlSpeaker::SdlSpeaker(int volume, std::function<double()> now)
     : now_(std::move(now)), control_(volume) {
-  if (ChosenOwnOutput() == OwnOutput::kNone) return;
+  // ALSA's device closes between sounds: a card stays free for others.
+  const OwnOutput own = ChosenOwnOutput();
+  if (own == OwnOutput::kNone || own == OwnOutput::kAlsa) return;
   // Nothing is said when this fails: the first sound tries again, and
   // tells.
   connecting_ = std::thread([this] {

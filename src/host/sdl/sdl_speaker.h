@@ -1,6 +1,6 @@
 // The PC speaker on an audio device: libpulse's when a PulseAudio server
 // answers (PulseAudio, PipeWire's PulseAudio layer), libpipewire's when
-// PipeWire's driver is asked for, else SDL's.
+// PipeWire's driver is asked for, libasound's when ALSA's is, else SDL's.
 //
 // An audio thread wakes for every buffer, even while nothing sounds, so the
 // device runs only while there is something to sound: it opens (or a
@@ -63,8 +63,8 @@ class SdlSpeaker {
   bool Open(double now);
   // Runs the device at rest, else opens libpulse's device when SDL's audio
   // driver is left to choose or is PulseAudio's and a server answers,
-  // libpipewire's when it is PipeWire's, else SDL's; "" on success,
-  // otherwise why not.
+  // libpipewire's when it is PipeWire's, libasound's when it is ALSA's,
+  // else SDL's; "" on success, otherwise why not.
   std::string OpenDevice();
   AudioOutput::Render RenderFunction();
   void CloseDevice();
