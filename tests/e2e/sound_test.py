@@ -9,9 +9,10 @@ after a silence (the device closed), one after a silence whose device the
 pointer's move before the key has opened, a quick series (the device open)
 and the closing chirp as the program ends. Every effect must sound whole
 (50 tones at their pitches, 85.8 ms, no gap over 1 ms) and start within the
-stack's bounds of its key, with the device open (30 ms on PulseAudio) and
-after a silence (50 ms where bke's own stream rests between sounds; 100 ms
-when the device must be opened anew), and the sound must come back, with one line that says it is gone and one that it is back, after
+stack's bounds of its key, with the device open (30 ms on PulseAudio and
+ALSA) and after a silence (50 ms where bke's own stream rests between
+sounds, 60 ms where its ALSA device opens again), and the sound must come
+back, with one line that says it is gone and one that it is back, after
 the server is killed and started again.
 
 Usage: sound_test.py BKE WORK_DIR [STACK...]
@@ -43,15 +44,16 @@ from window_test import SCREEN, Bke, Failure, VirtualDisplay  # noqa: E402
 # room: open, PulseAudio 17 ms (a new run written over bke's libpulse
 # queue, 14 ms past what the server has read); PipeWire 36 ms (bke's
 # libpipewire stream, a cycle at a time); its PulseAudio layer 27 ms (12 ms
-# past its read index); the ALSA pulse plugin, a buffer of its own in front
-# of PulseAudio, 32 ms. After a silence bke's own streams run again from
-# rest, 24 ms at worst; through SDL's ALSA driver the device opens again.
+# past its read index); ALSA 16 ms (bke's libasound device, at most three
+# 5.3 ms periods queued, through the ALSA pulse plugin). After a silence
+# bke's own streams run again from rest, 24 ms at worst; the ALSA device
+# opens again, 20 ms at worst.
 STACKS = {
     "pipewire-pulse": ("pipewire-pulse", "pulseaudio", 0.040, 0.050),
     "pipewire-pulse-unset": ("pipewire-pulse", None, 0.040, 0.050),
     "pipewire": ("pipewire", "pipewire", 0.045, 0.050),
     "pulseaudio": ("pulseaudio", "pulseaudio", 0.030, 0.050),
-    "alsa": ("alsa", "alsa", 0.050, 0.100),
+    "alsa": ("alsa", "alsa", 0.030, 0.060),
 }
 # The name of bke's own stream on a PulseAudio server or PipeWire.
 PULSE_STREAM = "PC speaker"
@@ -252,15 +254,32 @@ def stream_problems(session, name):
     """On a PulseAudio server, with SDL's audio driver left to choose or
     PulseAudio's, bke plays its own libpulse stream, not SDL's; on PipeWire
     with its driver, its own libpipewire stream (which PipeWire's PulseAudio
-    layer lists too); with any other driver, SDL's."""
+    layer lists too); on ALSA, its own libasound device; with any other
+    driver, SDL's."""
     kind, driver, _, _ = STACKS[name]
     if kind == "alsa":
+        # Through ALSA's pulse plugin either way: bke's own device is known
+        # by its thread.
+        threads = thread_names(session.bke.process.pid)
+        if "bke-audio" not in threads:
+            return [f"{name}: bke's threads: {threads}"]
         return []
     names = session.stack.stream_names()
     own = PULSE_STREAM in names
     if own != (driver in (None, "pulseaudio", "pipewire")):
         return [f"{name}: streams on the server: {names}"]
     return []
+
+
+def thread_names(pid):
+    names = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                names.append(f.read().strip())
+        except FileNotFoundError:
+            pass
+    return names
 
 
 def sound_servers_retry():
