@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "host/sdl/audio_output.h"
@@ -20,6 +21,8 @@ namespace {
 // What the graph runs bke's node by, a cycle at a time: 10.7 ms, what a
 // desktop's graph runs anyway.
 constexpr int kCycleFrames = 512;
+// A cycle's time older than two cycles is not this cycle's.
+constexpr int64_t kStaleNanoseconds = 2 * 1000000000LL * kCycleFrames / 48000;
 // How long the connection may take before the game is silent instead.
 constexpr int kConnectSeconds = 2;
 
@@ -143,6 +146,13 @@ void PipeWireOutput::Process() {
   if (pw_stream_get_time_n(stream_, &time, sizeof time) == 0 && time.rate.denom > 0) {
     heardIn = static_cast<double>(time.delay) * time.rate.num / time.rate.denom +
               static_cast<double>(time.queued + time.buffered) / rate_;
+    // Counted from the cycle's start, not from now: woken late on a loaded
+    // machine, the call would otherwise set the device's clock that much
+    // later, and a new run would start later by as much.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t since = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - time.now;
+    if (since > 0 && since < kStaleNanoseconds) heardIn -= static_cast<double>(since) / 1e9;
   }
   render_(static_cast<float*>(data.data), static_cast<int>(frames), heardIn);
   data.chunk->offset = 0;
