@@ -5,7 +5,8 @@
 // rendered only once the device has room for it, and told how soon it will
 // be heard (snd_pcm_delay), so a new run starts right after what is queued.
 // Nothing queued is rendered again: through ALSA's pulse plugin, a rewind
-// would only move ALSA's pointer over what the server already holds.
+// would only move ALSA's pointer back over what the server already holds.
+// (A card's own device and dmix do rewind; none was at hand to prove it on.)
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 #include <pthread.h>
@@ -30,9 +31,9 @@ namespace {
 // plugin's own thread two or three times; 128 frames had twice the wakes
 // for 2 ms less onset.
 constexpr snd_pcm_uframes_t kPeriodFrames = 256;
-// Queued at most: 16 ms, so that two periods are left when a sink has taken
-// its block. With two periods in all the sink ran dry now and then (5 of 100
-// chirps broke at a load of 9 on 15 cores).
+// Queued at most: 16 ms, so that once a sink has taken its block the audio
+// thread may still be a period late. With two periods in all the sink ran
+// dry now and then (5 of 100 chirps broke at a load of 9 on 15 cores).
 constexpr unsigned kPeriods = 3;
 // How long a wait for room may last before the thread looks again whether
 // it is to stop.
