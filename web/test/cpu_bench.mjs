@@ -8,15 +8,23 @@
 // and a keydown listener), for one whose sound device merely runs (an
 // AudioContext with nothing in it), for one that only wakes at each tick of
 // the clock, and for all three together: the part of the figures that is
-// the browser's, whatever the page does.
+// the browser's, whatever the page does; with --trace, what each of the
+// renderer's threads does in ?demo left alone over the same ten seconds
+// (a Chrome trace: the time of its tasks by where they were posted from,
+// the work V8 does for itself named); with --settled, ?demo left alone once
+// more, from 90 s after the page loaded, when the browser's one-off work
+// after a load (V8's optimising compile of the game's hot function, its
+// memory reducer's collections, Blink's parking of script text) is done.
 //
-// Usage: node web/test/cpu_bench.mjs SITE_DIR [--profile] [--floor]
+// Usage: node web/test/cpu_bench.mjs SITE_DIR [--profile] [--floor] [--trace]
+//        [--settled]
 // (SITE_DIR is build/web/site, which scripts/web-build makes.)
 import { resolve } from "node:path";
 import { chromium } from "playwright-core";
 
 import { open, serve, sleep } from "./harness.mjs";
 import { demoCpu, idleCpu, measure } from "./idle_cpu.mjs";
+import { traceDemo } from "./cpu_trace.mjs";
 
 const VIEWPORT = { width: 1400, height: 992 };
 const CHROMIUM = process.env.BKE_CHROMIUM || "/usr/bin/chromium";
@@ -49,6 +57,28 @@ async function profile(browser, url) {
     for (const [name, us] of top.slice(0, 15)) {
       console.log(`  ${(us / 1000).toFixed(1).padStart(7)} ms  ${name}`);
     }
+  } finally {
+    await page.context().close();
+  }
+}
+
+// ?demo left alone, from 2 s after the first key as demoCpu measures it,
+// then again from 90 s after it: the difference is the browser's one-off
+// work after a load.
+async function settled(browser, url) {
+  const page = await open(browser, `${url}?demo`, [], { viewport: VIEWPORT });
+  try {
+    await page.keyboard.press("x");
+    const start = Date.now();
+    await sleep(2000);
+    const early = await measure();
+    await sleep(Math.max(0, 90000 - (Date.now() - start)));
+    const late = await measure();
+    const show = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
+      Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
+        .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `)`;
+    console.log(`settled: ?demo from 2 s after the first key: ${show(early)}; ` +
+                `from 90 s: ${show(late)}, of a core from /proc over ${SECONDS} s each`);
   } finally {
     await page.context().close();
   }
@@ -93,7 +123,7 @@ async function floor(browser) {
 async function main() {
   const [siteArg, ...flags] = process.argv.slice(2);
   if (!siteArg) {
-    console.error("usage: node cpu_bench.mjs SITE_DIR [--profile] [--floor]");
+    console.error("usage: node cpu_bench.mjs SITE_DIR [--profile] [--floor] [--trace] [--settled]");
     process.exit(2);
   }
   const server = await serve(resolve(siteArg));
@@ -107,6 +137,8 @@ async function main() {
     await demoCpu(browser, server.url);
     if (flags.includes("--profile")) await profile(browser, server.url);
     if (flags.includes("--floor")) await floor(browser);
+    if (flags.includes("--trace")) await traceDemo(browser, server.url);
+    if (flags.includes("--settled")) await settled(browser, server.url);
   } finally {
     await browser.close();
     await server.stop();
