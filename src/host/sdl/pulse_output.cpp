@@ -82,6 +82,8 @@ class PulseOutput : public AudioOutput {
   void Fill();
   void Kick();
   void UpdateTiming();
+  // The stream's latency, in seconds: negative when it is not known.
+  double Latency();
   // How soon what is written now will be heard, in seconds (0 unknown).
   double HeardIn();
   // What the server has not read yet, in seconds, less what PulseAudio's
@@ -185,10 +187,9 @@ std::string PulseOutput::Connect() {
   pa_stream_set_write_callback(stream_, &PulseOutput::Requested, this);
   pa_buffer_attr want{};
   want.maxlength = static_cast<uint32_t>(-1);
-  const bool pipeWire = OnPipeWire();
-  const double request = pipeWire ? kPipeWireRequestSeconds : kRequestSeconds;
-  pipeWire_ = pipeWire;
-  want.tlength = Bytes(std::max(pipeWire ? kPipeWireTargetSeconds : kTargetSeconds, 2 * request));
+  pipeWire_ = OnPipeWire();
+  const double request = pipeWire_ ? kPipeWireRequestSeconds : kRequestSeconds;
+  want.tlength = Bytes(std::max(pipeWire_ ? kPipeWireTargetSeconds : kTargetSeconds, 2 * request));
   want.prebuf = static_cast<uint32_t>(-1);  // the whole target: a start with no gap
   want.minreq = Bytes(request);
   want.fragsize = static_cast<uint32_t>(-1);
@@ -292,14 +293,20 @@ bool PulseOutput::RenderAgain(const std::function<int(int back)>& rollBack) {
   return true;
 }
 
-double PulseOutput::Unread() {
-  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+double PulseOutput::Latency() {
   pa_usec_t latency = 0;
   int negative = 0;
-  if (!timing || pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return -1;
+  if (pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return -1;
+  return static_cast<double>(latency) / 1e6;
+}
+
+double PulseOutput::Unread() {
+  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+  const double latency = Latency();
+  if (!timing || latency < 0) return -1;
   const double sink = static_cast<double>(timing->sink_usec) / 1e6;
   // PulseAudio's sink takes its latency's worth at a time.
-  return static_cast<double>(latency) / 1e6 - (pipeWire_ ? 1 : 2) * sink;
+  return latency - (pipeWire_ ? 1 : 2) * sink;
 }
 
 void PulseOutput::UpdateTiming() {
@@ -317,10 +324,7 @@ double PulseOutput::HeardIn() {
     UpdateTiming();
     timedAt_ = now;
   }
-  pa_usec_t latency = 0;
-  int negative = 0;
-  if (pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return 0;
-  return static_cast<double>(latency) / 1e6;
+  return std::max(Latency(), 0.0);
 }
 
 void PulseOutput::WriteAgain(int frames) {

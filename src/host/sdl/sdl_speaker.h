@@ -61,10 +61,9 @@ class SdlSpeaker {
   bool Render(float* out, int frames, double heardIn);
   // Opens the device if it should be; false when it is not open after.
   bool Open(double now);
-  // Runs the device at rest, else opens libpulse's device when SDL's audio
-  // driver is left to choose or is PulseAudio's and a server answers,
-  // libpipewire's when it is PipeWire's, libasound's when it is ALSA's,
-  // else SDL's; "" on success, otherwise why not.
+  // Runs the device at rest, else opens the device of our own that SDL's
+  // audio driver allows (see the top of this file), else SDL's; "" on
+  // success, otherwise why not.
   std::string OpenDevice();
   AudioOutput::Render RenderFunction();
   void CloseDevice();

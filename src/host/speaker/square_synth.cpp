@@ -67,25 +67,11 @@ void SquareSynth::Silence(double at) { CutFrom(std::max(at, static_cast<double>(
 
 namespace {
 
-// The square's value at a sample from its fundamental's sine and cosine:
-// the sum of its odd harmonics, by
+// The square's value at four samples from its fundamental's sine and
+// cosine: the sum of its odd harmonics, by
 // sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x).
-float Square(double sine, double cosine, int harmonics) {
-  const double* reciprocal = OddReciprocals().data();
-  const double twoCos2 = 4.0 * cosine * cosine - 2.0;
-  double previous = -sine, current = sine, sum = sine;
-  for (int m = 1; m < harmonics; ++m) {
-    const double next = twoCos2 * current - previous;
-    previous = current;
-    current = next;
-    sum += current * reciprocal[m];
-  }
-  return static_cast<float>(4.0 / kPi * sum);
-}
-
-// The same for four samples side by side, in registers: each step of a sum
-// waits for the one before, so four at once keep the processor busy. Each
-// does the same sums in the same order as Square, to the bit.
+// The four sums go side by side, in registers: each step of a sum waits for
+// the one before, so four at once keep the processor busy.
 void Squares4(const double* sine, const double* cosine, int harmonics, float* out) {
   const double* reciprocal = OddReciprocals().data();
   const double t0 = 4.0 * cosine[0] * cosine[0] - 2.0, t1 = 4.0 * cosine[1] * cosine[1] - 2.0,
@@ -138,7 +124,7 @@ void SquareSynth::RenderTone(const Tone& t, float* out, int count) {
   float value[kLanes];
   int i = 0;
   while (i < count) {
-    const int lanes = count - i >= kLanes ? kLanes : 1;
+    const int lanes = std::min(count - i, kLanes);
     for (int j = 0; j < lanes; ++j) {
       // The fundamental's sine and cosine, turned on by one sample's angle
       // from the sample before; worked out afresh at the start of a tone
@@ -159,11 +145,13 @@ void SquareSynth::RenderTone(const Tone& t, float* out, int count) {
       sine[j] = phasorSin;
       cosine[j] = phasorCos;
     }
-    if (lanes == kLanes) {
-      Squares4(sine, cosine, t.harmonics, value);
-    } else {
-      value[0] = Square(sine[0], cosine[0], t.harmonics);
+    // At a stretch's end the lanes left over repeat the last sample, and
+    // their values are not used.
+    for (int j = lanes; j < kLanes; ++j) {
+      sine[j] = sine[lanes - 1];
+      cosine[j] = cosine[lanes - 1];
     }
+    Squares4(sine, cosine, t.harmonics, value);
     for (int j = 0; j < lanes; ++j) out[i + j] = Block(level_ * value[j], blockR_, xPrev, yPrev);
     i += lanes;
   }
