@@ -7,17 +7,21 @@
 // measures give for a page that does nothing but take the keys (a canvas
 // and a keydown listener), for one whose sound device merely runs (an
 // AudioContext with nothing in it), for one that only wakes at each tick of
-// the clock, and for all three together: the part of the figures that is
-// the browser's, whatever the page does; with --trace, what each of the
+// the clock, for all three together, and for one that does the least that
+// ?demo left alone must (demoFloor): the part of the figures that is the
+// browser's, whatever the page does; with --trace, what each of the
 // renderer's threads does in ?demo left alone over the same ten seconds
 // (a Chrome trace: the time of its tasks by where they were posted from,
 // the work V8 does for itself named); with --settled, ?demo left alone once
 // more, from 90 s after the page loaded, when the browser's one-off work
 // after a load (V8's optimising compile of the game's hot function, its
-// memory reducer's collections, Blink's parking of script text) is done.
+// memory reducer's collections, Blink's parking of script text) is done;
+// with --compiles, which of the game's functions V8 compiles with its
+// optimising tier in ?demo left alone, and how long each took
+// (cpu_compiles.mjs).
 //
 // Usage: node web/test/cpu_bench.mjs SITE_DIR [--profile] [--floor] [--trace]
-//        [--settled]
+//        [--settled] [--compiles]
 // (SITE_DIR is build/web/site, which scripts/web-build makes.)
 import { resolve } from "node:path";
 import { chromium } from "playwright-core";
@@ -25,6 +29,7 @@ import { chromium } from "playwright-core";
 import { open, serve, sleep } from "./harness.mjs";
 import { demoCpu, idleCpu, measure } from "./idle_cpu.mjs";
 import { traceDemo } from "./cpu_trace.mjs";
+import { compilesDemo } from "./cpu_compiles.mjs";
 
 const VIEWPORT = { width: 1400, height: 992 };
 const CHROMIUM = process.env.BKE_CHROMIUM || "/usr/bin/chromium";
@@ -87,8 +92,8 @@ async function settled(browser, url) {
 // The browser's own share: an empty page with keys pressed every 0.1 s,
 // an empty page whose AudioContext runs, an empty page woken by a timer at
 // every tick of the PC's clock (18.2 a second, as the demonstration's waits
-// are), and all three at once (what ?demo with a key every 0.1 s costs
-// before the game does anything).
+// are), all three at once (what ?demo with a key every 0.1 s costs before
+// the game does anything), and the least that ?demo left alone asks.
 async function floor(browser) {
   const keys = `<canvas width=640 height=480></canvas><script>
     addEventListener("keydown", () => {});</script>`;
@@ -98,12 +103,15 @@ async function floor(browser) {
   const all = `<canvas width=640 height=480></canvas>${audio}${tick}`;
   const show = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
     Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
-      .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `)`;
+      .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `), ` +
+    `audio ${(cpu.audio ?? 0).toFixed(2)}%`;
   for (const [what, html, pressing] of [["an empty page, a key every 0.1 s", keys, true],
                                         ["an empty page with a running AudioContext", audio,
                                          false],
                                         ["an empty page woken at each clock tick", tick, false],
-                                        ["all three at once", all, true]]) {
+                                        ["all three at once", all, true],
+                                        ["the least that ?demo asks of the browser, its moves' " +
+                                         "pace", demoFloor(), false]]) {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
     await page.setContent(html);
@@ -120,18 +128,64 @@ async function floor(browser) {
   }
 }
 
+// The least that ?demo left alone must have the browser do, at the pace of
+// its moves (measured from the page: a move every 1.15 s, four timer wakes
+// for each): a wake that draws the status line (640x36); 53 ms later one
+// that resumes the AudioContext and sounds an effect, 86 ms of a square wave
+// switched on and off by a gain at times of the audio clock; 84 ms later one
+// that draws the mark (99x99); and the rest timer that suspends the context
+// once it has been silent for 0.2 s after its output latency. The canvas is
+// drawn as the page draws its own, without the compositor.
+function demoFloor() {
+  return `<canvas width=640 height=480></canvas><script>
+    const canvas = document.querySelector("canvas").getContext("2d", {alpha: false,
+                                                                      desynchronized: true});
+    const status = canvas.createImageData(640, 36), mark = canvas.createImageData(99, 99);
+    let context, gain, shade = 0;
+    const draw = (image, x, y) => {
+      image.data.fill(shade = (shade + 85) & 255);
+      canvas.putImageData(image, x, y);
+    };
+    const sound = () => {
+      context.resume().then(() => {
+        const at = context.currentTime + 0.01;
+        gain.gain.setValueAtTime(0.1, at);
+        gain.gain.setValueAtTime(0, at + 0.086);
+        setTimeout(() => context.suspend(),
+                   (0.01 + 0.086 + (context.outputLatency || 0) + 0.2) * 1000);
+      });
+    };
+    const move = () => {
+      draw(status, 0, 444);
+      setTimeout(() => {
+        sound();
+        setTimeout(() => draw(mark, 100, 100), 84);
+      }, 53);
+      setTimeout(move, 1150);
+    };
+    addEventListener("keydown", () => {
+      context = new AudioContext({latencyHint: "interactive"});
+      const oscillator = new OscillatorNode(context, {type: "square", frequency: 440});
+      gain = new GainNode(context, {gain: 0});
+      oscillator.connect(gain).connect(context.destination);
+      oscillator.start();
+      context.suspend();
+      move();
+    }, {once: true});
+  </script>`;
+}
+
 async function main() {
   const [siteArg, ...flags] = process.argv.slice(2);
   if (!siteArg) {
-    console.error("usage: node cpu_bench.mjs SITE_DIR [--profile] [--floor] [--trace] [--settled]");
+    console.error("usage: node cpu_bench.mjs SITE_DIR [--profile] [--floor] [--trace] [--settled] " +
+                  "[--compiles]");
     process.exit(2);
   }
   const server = await serve(resolve(siteArg));
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args });
   try {
     await idleCpu(browser, server.url);
     await demoCpu(browser, server.url);
@@ -139,6 +193,9 @@ async function main() {
     if (flags.includes("--floor")) await floor(browser);
     if (flags.includes("--trace")) await traceDemo(browser, server.url);
     if (flags.includes("--settled")) await settled(browser, server.url);
+    if (flags.includes("--compiles")) {
+      await compilesDemo(CHROMIUM, args, resolve(siteArg), server.url);
+    }
   } finally {
     await browser.close();
     await server.stop();
