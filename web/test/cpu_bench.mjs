@@ -129,13 +129,15 @@ async function floor(browser) {
 }
 
 // The least that ?demo left alone must have the browser do, at the pace of
-// its moves (measured from the page: a move every 1.15 s, four timer wakes
-// for each): a wake that draws the status line (640x36); 53 ms later one
+// its moves (measured from the page: a move every 1.15 s, the game's three
+// timer wakes for each and the rest timer's): a wake that draws the status
+// line (640x36); 53 ms later one
 // that resumes the AudioContext and sounds an effect, 86 ms of a square wave
 // switched on and off by a gain at times of the audio clock; 84 ms later one
 // that draws the mark (99x99); and the rest timer that suspends the context
-// once it has been silent for 0.2 s after its output latency. The canvas is
-// drawn as the page draws its own, without the compositor.
+// once it has been silent for 0.2 s after its output latency. The canvas
+// takes the page's own options (opaque, desynchronized), which spare it
+// the compositor's share a plain canvas pays.
 function demoFloor() {
   return `<canvas width=640 height=480></canvas><script>
     const canvas = document.querySelector("canvas").getContext("2d", {alpha: false,
