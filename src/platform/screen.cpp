@@ -184,11 +184,15 @@ void FloodFill(float x, float y, int paint, int border) {
   const uint8_t b = Index(border), p = Index(paint);
   if (px[sy * W + sx] == b) return;
   // Span fill over a visited map, so a paint colour other than the border
-  // colour cannot send it round in circles.
-  std::vector<bool> seen(W * H, false);
+  // colour cannot send it round in circles. Paint in the border colour
+  // closes what it covers by itself, and needs no map.
+  const bool mapped = p != b;
+  std::vector<bool> seen(mapped ? W * H : 0, false);
   std::vector<std::pair<long, long>> todo{{sx, sy}};
   long left = sx, right = sx, top = sy, bottom = sy;  // what the fill has painted
-  auto open = [&](long cx, long cy) { return px[cy * W + cx] != b && !seen[cy * W + cx]; };
+  auto open = [&](long cx, long cy) {
+    return px[cy * W + cx] != b && !(mapped && seen[cy * W + cx]);
+  };
   while (!todo.empty()) {
     auto [cx, cy] = todo.back();
     todo.pop_back();
@@ -197,7 +201,7 @@ void FloodFill(float x, float y, int paint, int border) {
     while (l > 0 && open(l - 1, cy)) --l;
     while (r < W - 1 && open(r + 1, cy)) ++r;
     for (long i = l; i <= r; ++i) {
-      seen[cy * W + i] = true;
+      if (mapped) seen[cy * W + i] = true;
       px[cy * W + i] = p;
     }
     left = std::min(left, l);

@@ -42,6 +42,9 @@ class AudioOutput {
     (void)rollBack;
     return false;
   }
+  // Whether RenderAgain can take sound back at all: for a device that
+  // cannot, the synthesizer's past buffers are not kept.
+  virtual bool CanRenderAgain() const { return false; }
   // The server or the card has gone.
   virtual bool Lost() const = 0;
 };

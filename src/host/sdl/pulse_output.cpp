@@ -66,6 +66,7 @@ class PulseOutput : public AudioOutput {
   void Run() override;
   bool Rest() override;
   bool RenderAgain(const std::function<int(int back)>& rollBack) override;
+  bool CanRenderAgain() const override { return true; }
   bool Lost() const override { return lost_; }
 
  private:

@@ -115,6 +115,7 @@ std::string SdlSpeaker::OpenDevice() {
     // it cannot run dry as it starts: the run starts at its first sample.
     schedule_->DeviceWaitsForFirstRun(resumed ? 0 : output_->BufferFrames());
     history_.Changed();
+    keepsHistory_ = output_->CanRenderAgain();
     starting_ = true;
     again_ = false;
     startCover_ = kStartCover * output_->BufferFrames();
@@ -182,7 +183,7 @@ bool SdlSpeaker::Render(float* out, int frames, double heardIn) {
   // The device's clock: the host time at which this buffer's first sample
   // is heard, where the device can tell, else where it is rendered.
   schedule_->Rendering(now_() + heardIn);
-  history_.Keep(*synth_);
+  if (keepsHistory_) history_.Keep(*synth_);
   synth_->Render(out, frames);
   return true;
 }

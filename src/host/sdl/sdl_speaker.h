@@ -89,8 +89,9 @@ class SdlSpeaker {
   std::thread connecting_;
   std::unique_ptr<SquareSynth> synth_;
   std::unique_ptr<ToneSchedule> schedule_;
-  SynthHistory history_;     // the synthesizer at its latest buffers
-  bool handsAhead_ = false;  // what the schedules so far learnt of the game
+  SynthHistory history_;       // the synthesizer at its latest buffers
+  bool keepsHistory_ = false;  // only for a device that renders again
+  bool handsAhead_ = false;    // what the schedules so far learnt of the game
   // The schedule and the synthesizer are shared with the audio callback.
   // Not SDL's device lock: SDL holds that around the callback, which waits
   // for the first run, handed over under this one.
