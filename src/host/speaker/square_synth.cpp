@@ -40,8 +40,25 @@ SquareSynth::SquareSynth(int sampleRate)
     : rate_(sampleRate), blockR_(1.0 - 2.0 * kPi * kBlockHz / sampleRate) {}
 
 void SquareSynth::CutFrom(double at) {
-  while (!tones_.empty() && tones_.back().start >= at) tones_.pop_back();
-  if (!tones_.empty() && tones_.back().end > at) tones_.back().end = at;
+  while (AnyToCome() && tones_.back().start >= at) tones_.pop_back();
+  if (AnyToCome() && tones_.back().end > at) tones_.back().end = at;
+}
+
+void SquareSynth::Finish(double n) {
+  // How many finished tones are kept before they are dropped: an erase moves
+  // every tone still to come.
+  constexpr std::size_t kFinishedKept = 16;
+  while (AnyToCome() && tones_[first_].end <= n) {
+    finished_ = tones_[first_++];
+    anyFinished_ = true;
+  }
+  if (!AnyToCome()) {
+    tones_.clear();
+    first_ = 0;
+  } else if (first_ >= kFinishedKept) {
+    tones_.erase(tones_.begin(), tones_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
 }
 
 double SquareSynth::Play(double start, double hz, double length) {
@@ -51,7 +68,7 @@ double SquareSynth::Play(double start, double hz, double length) {
   t.stepCos = std::cos(2.0 * kPi * hz / rate_);
   t.stepSin = std::sin(2.0 * kPi * hz / rate_);
   t.serial = ++lastSerial_;
-  const Tone* before = !tones_.empty() ? &tones_.back() : anyFinished_ ? &finished_ : nullptr;
+  const Tone* before = AnyToCome() ? &tones_.back() : anyFinished_ ? &finished_ : nullptr;
   if (before && SameInstant(before->end, start)) {
     t.phase = Fraction(before->phase + (before->end - before->start) * before->hz / rate_);
   }
@@ -168,18 +185,14 @@ void SquareSynth::Render(float* out, int count) {
   int i = 0;
   while (i < count) {
     const double n = static_cast<double>(position_);
-    while (!tones_.empty() && tones_.front().end <= n) {
-      finished_ = tones_.front();
-      anyFinished_ = true;
-      tones_.erase(tones_.begin());
-    }
+    Finish(n);
     int run = 0;
-    if (!tones_.empty() && tones_.front().start <= n) {
-      const Tone& t = tones_.front();
+    if (AnyToCome() && tones_[first_].start <= n) {
+      const Tone& t = tones_[first_];
       while (i + run < count && static_cast<double>(position_ + run) < t.end) ++run;
       RenderTone(t, out + i, run);
     } else {
-      const double until = tones_.empty() ? HUGE_VAL : tones_.front().start;
+      const double until = AnyToCome() ? tones_[first_].start : HUGE_VAL;
       while (i + run < count && static_cast<double>(position_ + run) < until) {
         out[i + run++] = Block(0, blockR_, xPrev_, yPrev_);
       }

@@ -4,6 +4,7 @@
 // tested directly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,9 @@ class SquareSynth {
     uint64_t serial = 0;              // which tone this is, for the phasor below
   };
   void CutFrom(double at);
+  bool AnyToCome() const { return first_ < tones_.size(); }
+  // Moves past the tones that end by sample position `n`.
+  void Finish(double n);
   // `count` samples of `t` from the next one, through the DC blocker.
   void RenderTone(const Tone& t, float* out, int count);
 
@@ -51,8 +55,10 @@ class SquareSynth {
   float level_ = 0.25f;
   int64_t position_ = 0;
   // About an effect's 50 at a time; a copy, kept for each buffer, is one
-  // block.
+  // block. Those before `first_` have finished: they are dropped a batch at
+  // a time, not one by one from the front of the vector.
   std::vector<Tone> tones_;
+  std::size_t first_ = 0;
   Tone finished_{};  // the last tone that has finished playing
   bool anyFinished_ = false;
   double blockR_;  // DC blocker: y = x - x' + R y'
