@@ -3,7 +3,9 @@
 // in one browser so that a shared machine's load falls on all of them
 // alike. Each round measures, over ten seconds from /proc (idle_cpu.mjs):
 // - the page in ?demo with a key every 0.1 s, counting the pictures it
-//   shows (each a canvas frame);
+//   shows (each a canvas frame), from 12 s after its first key, as
+//   demoCpu measures it after ten seconds of ?demo left alone (V8's
+//   optimising compile of the game's hot function falls before that);
 // - the same page without sound (?volume=0: no sound device at all);
 // - an empty page that takes the keys, runs an AudioContext with nothing in
 //   it and wakes at each tick of the clock (18.2 a second);
@@ -14,7 +16,7 @@
 //
 // Usage: node web/test/keys_floor.mjs SITE_DIR [ROUNDS]
 // (SITE_DIR is build/web/site, which scripts/web-build makes; 3 rounds
-// unless told, about 50 s each.)
+// unless told, about 70 s each.)
 import { resolve } from "node:path";
 import { chromium } from "playwright-core";
 
@@ -37,7 +39,7 @@ async function demoWithKeys(browser, url, query) {
   const page = await open(browser, `${url}?demo${query}`, [], { viewport: VIEWPORT });
   try {
     await page.keyboard.press("x");
-    await sleep(2000);
+    await sleep(12000);
     await page.evaluate(() => {
       const show = window.bkePage.show;
       window.bkeShown = 0;
