@@ -5,7 +5,7 @@
 // - the page in ?demo with a key every 0.1 s, counting the pictures it
 //   shows (each a canvas frame), from 12 s after its first key, as
 //   demoCpu measures it after ten seconds of ?demo left alone (V8's
-//   optimising compile of the game's hot function falls before that);
+//   optimising compiles of the game's hot functions mostly fall before);
 // - the same page without sound (?volume=0: no sound device at all);
 // - an empty page that takes the keys, runs an AudioContext with nothing in
 //   it and wakes at each tick of the clock (18.2 a second);
