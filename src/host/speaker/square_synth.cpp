@@ -91,31 +91,23 @@ namespace {
 // the one before, so four at once keep the processor busy.
 void Squares4(const double* sine, const double* cosine, int harmonics, float* out) {
   const double* reciprocal = OddReciprocals().data();
-  const double t0 = 4.0 * cosine[0] * cosine[0] - 2.0, t1 = 4.0 * cosine[1] * cosine[1] - 2.0,
-               t2 = 4.0 * cosine[2] * cosine[2] - 2.0, t3 = 4.0 * cosine[3] * cosine[3] - 2.0;
-  double p0 = -sine[0], p1 = -sine[1], p2 = -sine[2], p3 = -sine[3];
-  double c0 = sine[0], c1 = sine[1], c2 = sine[2], c3 = sine[3];
-  double s0 = c0, s1 = c1, s2 = c2, s3 = c3;
+  double twoCos2x[4], before[4], current[4], sum[4];
+  for (int j = 0; j < 4; ++j) {
+    twoCos2x[j] = 4.0 * cosine[j] * cosine[j] - 2.0;
+    before[j] = -sine[j];
+    current[j] = sine[j];
+    sum[j] = sine[j];
+  }
   for (int m = 1; m < harmonics; ++m) {
     const double r = reciprocal[m];
-    const double n0 = t0 * c0 - p0, n1 = t1 * c1 - p1, n2 = t2 * c2 - p2, n3 = t3 * c3 - p3;
-    p0 = c0;
-    p1 = c1;
-    p2 = c2;
-    p3 = c3;
-    c0 = n0;
-    c1 = n1;
-    c2 = n2;
-    c3 = n3;
-    s0 += c0 * r;
-    s1 += c1 * r;
-    s2 += c2 * r;
-    s3 += c3 * r;
+    for (int j = 0; j < 4; ++j) {
+      const double next = twoCos2x[j] * current[j] - before[j];
+      before[j] = current[j];
+      current[j] = next;
+      sum[j] += next * r;
+    }
   }
-  out[0] = static_cast<float>(4.0 / kPi * s0);
-  out[1] = static_cast<float>(4.0 / kPi * s1);
-  out[2] = static_cast<float>(4.0 / kPi * s2);
-  out[3] = static_cast<float>(4.0 / kPi * s3);
+  for (int j = 0; j < 4; ++j) out[j] = static_cast<float>(4.0 / kPi * sum[j]);
 }
 
 // One sample through the DC blocker: y = x - x' + R y'.
