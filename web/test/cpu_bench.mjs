@@ -27,7 +27,7 @@ import { resolve } from "node:path";
 import { chromium } from "playwright-core";
 
 import { open, serve, sleep } from "./harness.mjs";
-import { demoCpu, idleCpu, measure } from "./idle_cpu.mjs";
+import { demoCpu, describeCpu, idleCpu, measure } from "./idle_cpu.mjs";
 import { traceDemo } from "./cpu_trace.mjs";
 import { compilesDemo } from "./cpu_compiles.mjs";
 
@@ -79,11 +79,8 @@ async function settled(browser, url) {
     const early = await measure();
     await sleep(Math.max(0, 90000 - (Date.now() - start)));
     const late = await measure();
-    const show = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
-      Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
-        .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `)`;
-    console.log(`settled: ?demo from 2 s after the first key: ${show(early)}; ` +
-                `from 90 s: ${show(late)}, of a core from /proc over ${SECONDS} s each`);
+    console.log(`settled: ?demo from 2 s after the first key: ${describeCpu(early)}; ` +
+                `from 90 s: ${describeCpu(late)}, of a core from /proc over ${SECONDS} s each`);
   } finally {
     await page.context().close();
   }
@@ -101,10 +98,6 @@ async function floor(browser) {
     window.context ??= new AudioContext({latencyHint: "interactive"}); });</script>`;
   const tick = `<script>const tick = () => setTimeout(tick, 1000 / 18.2); tick();</script>`;
   const all = `<canvas width=640 height=480></canvas>${audio}${tick}`;
-  const show = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
-    Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
-      .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ") + `), ` +
-    `audio ${(cpu.audio ?? 0).toFixed(2)}%`;
   for (const [what, html, pressing] of [["an empty page, a key every 0.1 s", keys, true],
                                         ["an empty page with a running AudioContext", audio,
                                          false],
@@ -123,7 +116,7 @@ async function floor(browser) {
         await sleep(100);
       }
     });
-    console.log(`floor: ${what}: ${show(cpu)} of a core, from /proc over ${SECONDS} s`);
+    console.log(`floor: ${what}: ${describeCpu(cpu)} of a core, from /proc over ${SECONDS} s`);
     await context.close();
   }
 }

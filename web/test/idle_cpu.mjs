@@ -100,6 +100,15 @@ export async function measure(during = async () => {}) {
   return byKind;
 }
 
+// A measure as the figures print it: the renderer, its threads by their
+// share, and the audio process.
+export function describeCpu(cpu) {
+  const threads = Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
+    .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ");
+  return `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ${threads}), ` +
+         `audio ${(cpu.audio ?? 0).toFixed(2)}%`;
+}
+
 export async function idleCpu(browser, url) {
   const page = await open(browser, url, [], { viewport: VIEWPORT });
   try {
@@ -134,13 +143,9 @@ export async function demoCpu(browser, url) {
       }
     };
     const pressed = await measure(keys);
-    const threads = cpu => Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
-      .map(([name, v]) => `${name} ${v.toFixed(2)}%`).join(", ");
-    const shown = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (its threads: ` +
-                         `${threads(cpu)}), audio ${(cpu.audio ?? 0).toFixed(2)}%`;
-    console.log(`figure: the page in ?demo: ${shown(alone)} of a core (goal: renderer at most ` +
+    console.log(`figure: the page in ?demo: ${describeCpu(alone)} of a core (goal: renderer at most ` +
                 `0.5%), from /proc over ${SECONDS} s`);
-    console.log(`figure: the page in ?demo with a key every 0.1 s: ${shown(pressed)} of a core ` +
+    console.log(`figure: the page in ?demo with a key every 0.1 s: ${describeCpu(pressed)} of a core ` +
                 `(goal: renderer at most 3%), from /proc over ${SECONDS} s`);
   } finally {
     await page.context().close();

@@ -21,7 +21,7 @@ import { resolve } from "node:path";
 import { chromium } from "playwright-core";
 
 import { open, serve, sleep } from "./harness.mjs";
-import { measure } from "./idle_cpu.mjs";
+import { describeCpu, measure } from "./idle_cpu.mjs";
 
 const VIEWPORT = { width: 1400, height: 992 };
 const CHROMIUM = process.env.BKE_CHROMIUM || "/usr/bin/chromium";
@@ -92,10 +92,6 @@ async function floor(browser, perSecond) {
 }
 
 const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-const threadsOf = cpu => Object.entries(cpu.threads).sort((a, b) => b[1] - a[1])
-  .map(([name, v]) => `${name} ${v.toFixed(1)}`).join(", ");
-const row = cpu => `renderer ${(cpu.renderer ?? 0).toFixed(2)}% (${threadsOf(cpu)}), ` +
-                   `audio ${(cpu.audio ?? 0).toFixed(2)}%`;
 
 async function main() {
   const [siteArg, roundsArg = "3"] = process.argv.slice(2);
@@ -121,7 +117,7 @@ async function main() {
       [page, silent, bare, framed].forEach((cpu, i) => {
         results.get(kinds[i]).push(cpu);
         const shown = cpu.pictures ? `, ${cpu.pictures.toFixed(1)} pictures a second` : "";
-        console.log(`round ${round + 1}: ${kinds[i]}: ${row(cpu)}${shown}`);
+        console.log(`round ${round + 1}: ${kinds[i]}: ${describeCpu(cpu)}${shown}`);
       });
     }
   } finally {
@@ -139,7 +135,7 @@ async function main() {
                 audio: median(list.map(cpu => cpu.audio ?? 0)) };
     Object.defineProperty(m, "threads", { value: threads });
     medians.set(kind, m);
-    console.log(`median: ${kind}: ${row(m)}`);
+    console.log(`median: ${kind}: ${describeCpu(m)}`);
   }
   const page = medians.get(kinds[0]), base = medians.get(kinds[3]);
   const above = Object.keys(page.threads).map(name =>
