@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "host/sdl/audio_output.h"
+#include "host/sdl/monotonic_clock.h"
 
 namespace bke {
 
@@ -22,7 +22,7 @@ namespace {
 // desktop's graph runs anyway.
 constexpr int kCycleFrames = 512;
 // A cycle's time older than two cycles is not this cycle's.
-constexpr int64_t kStaleNanoseconds = 2 * 1000000000LL * kCycleFrames / 48000;
+constexpr double kStaleSeconds = 2.0 * kCycleFrames / 48000;
 // How long the connection may take before the game is silent instead.
 constexpr int kConnectSeconds = 2;
 
@@ -149,10 +149,9 @@ void PipeWireOutput::Process() {
     // Counted from the cycle's start, not from now: woken late on a loaded
     // machine, the call would otherwise set the device's clock that much
     // later, and a new run would start later by as much.
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const int64_t since = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - time.now;
-    if (since > 0 && since < kStaleNanoseconds) heardIn -= static_cast<double>(since) / 1e9;
+    // (Both clocks are CLOCK_MONOTONIC.)
+    const double since = MonotonicSeconds() - static_cast<double>(time.now) / 1e9;
+    if (since > 0 && since < kStaleSeconds) heardIn -= since;
   }
   render_(static_cast<float*>(data.data), static_cast<int>(frames), heardIn);
   data.chunk->offset = 0;
